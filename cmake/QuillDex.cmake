@@ -1,0 +1,22 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# quilldex_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
+# Every test runs headless and never waits on a terminal.
+function(quilldex_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QUILLDEX_VIDEO=headless;QUILLDEX_BIN=${CMAKE_BINARY_DIR}/bin;QUILLDEX_SOURCE=${CMAKE_SOURCE_DIR}"
+               TIMEOUT 300)
+endfunction()
+
+# quilldex_bench(NAME SOURCES... LIBS ...): a Google Benchmark binary (not run by ./test).
+function(quilldex_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

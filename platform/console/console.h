@@ -1,0 +1,33 @@
+// The text screen and keyboard of the text-mode programs (launcher, tools, ynquery, command).
+// Text inside the suite is IBM PC code page 437; the terminal speaks UTF-8.
+// Clear screen / go to row are ANSI sequences only when stdout is a terminal.
+// Keys come from the script (QUILLDEX_SCRIPT_FD) when set, else raw from the terminal without
+// echo (escape sequences decoded into extended keys), else the bytes of standard input.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/input/key.h"
+
+namespace console {
+
+std::string Cp437ToUtf8(std::string_view cp437);
+// Characters code page 437 lacks become '?'.
+std::string Utf8ToCp437(std::string_view utf8);
+
+void Write(std::string_view cp437);      // to stdout, converted
+void WriteLine(std::string_view cp437);  // plus a line end
+void WriteError(std::string_view cp437); // to stderr, plus a line end
+void ClearScreen();
+void GotoRow(int row);  // 1-based, column 1
+
+// Waits for one key. nullopt when input has ended (stdin closed); a used-up script ends the
+// program with exit code 86 instead.
+std::optional<input::Key> ReadKey();
+// A click from the script counts as a key press for "press any key" pauses; ReadKey reports it
+// as a Key with ch == 0 and scan == 0.
+bool KeyWaiting();  // a key is ready without waiting (never reads the script)
+
+}  // namespace console

@@ -1,0 +1,197 @@
+// The DOS machine the suite runs on: drives mapped onto host directories, a current
+// directory per drive, DOS path resolution, file services, the clock, the DOS environment
+// and program execution. Everything above platform/ reaches the host only through here.
+//
+// Paths are DOS paths in the IBM PC character set: "C:\QUILLDEX\QUILLDEX.INI",
+// "D:NAME" (relative to D:'s current directory), "\X" (root of the current drive), "X".
+// Only '\' separates components. Name lookup: exact name first, else the first
+// case-insensitive match in byte order; a missing last component is fine when creating,
+// and new names are created as written. "." and ".." never climb above a drive's root.
+//
+// No call throws or aborts: every failure is a DOS error code (errors.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/errors.h"
+
+namespace dos {
+
+template <class T>
+struct Result {
+  T value{};
+  Error error = kOk;
+  bool ok() const { return error == kOk; }
+};
+
+struct DateTime {
+  int year = 1980, month = 1, day = 1;  // month 1-12, day 1-31
+  int hour = 0, minute = 0, second = 0;
+  int day_of_week = 2;  // 0 = Sunday
+};
+
+// What the host looks like to the DOS layer; FromProcess() reads the real one, tests build their own.
+struct HostEnvironment {
+  std::map<std::string, std::string> variables;  // host environment (UTF-8)
+  std::string working_directory;                 // absolute host path
+  static HostEnvironment FromProcess();
+};
+
+// Every file operation is reported here before it runs, so that tests can count I/O and
+// inject faults: return kOk to let it run, or a DOS error to make it fail with that error.
+enum class IoOp { Open, Create, Read, Write, Seek, Size, Close, Erase, Rename, MakeDir, ChangeDir };
+using IoHook = std::function<Error(IoOp op, const std::string& host_path)>;
+
+struct DirEntry {
+  std::string name;  // DOS form (upper case as DOS shows it)
+  bool is_directory = false;
+  uint64_t size_bytes = 0;
+};
+
+struct ExecResult {
+  Error error = kOk;  // the DOS error when the program could not be started
+  int exit_code = 0;  // the program's exit code when error == kOk
+};
+
+class Machine {
+ public:
+  // Drive table: C: = $QUILLDEX_HOME/drive_c (QUILLDEX_HOME defaults to $XDG_DATA_HOME/quilldex,
+  // then ~/.local/share/quilldex), Z: = /, QUILLDEX_DRIVE_<L>=dir maps or remaps any letter.
+  // The current drive and directory come from the host working directory (longest root wins).
+  explicit Machine(HostEnvironment host);
+  static Machine FromProcess() { return Machine(HostEnvironment::FromProcess()); }
+
+  // --- drives and directories -------------------------------------------------------------
+  bool DriveExists(char drive) const;
+  std::optional<std::string> DriveRoot(char drive) const;  // host directory of a drive
+  char CurrentDrive() const;                               // 'A'..'Z'
+  Error SetCurrentDrive(char drive);
+  Result<std::string> CurrentDirectory(char drive = 0) const;  // "C:\QUILLDEX"; 0 = current
+  // CHDIR: changes the named (or current) drive's directory; the current drive stays.
+  // Changing the current drive's directory also changes the host working directory.
+  Error ChangeDirectory(std::string_view dos_path);
+  Error MakeDirectory(std::string_view dos_path);
+  Result<uint64_t> FreeSpace(char drive = 0) const;  // bytes free on the drive's file system
+
+  // --- paths ----------------------------------------------------------------------------
+  // Absolute DOS form "D:\DIR\NAME" of a DOS path (no file system access; '.'/'..' folded).
+  Result<std::string> FullPath(std::string_view dos_path) const;
+  // Host path of a DOS path. for_create allows the last component to be missing.
+  Result<std::string> HostPath(std::string_view dos_path, bool for_create = false) const;
+  // DOS form of a host path (upper-cased, on the drive with the longest root containing it).
+  Result<std::string> DosPathOfHost(std::string_view host_path) const;
+  // Command-line rule: an argument containing '/' after its first character, or starting
+  // with "./", "../" or "~/", is a host path and becomes its DOS form; others are unchanged.
+  std::string ArgumentToDos(std::string_view argument) const;
+
+  // --- files by name -----------------------------------------------------------------------
+  bool Exists(std::string_view dos_path) const;  // true when it can be opened for reading
+  Error Erase(std::string_view dos_path);
+  Error Rename(std::string_view from, std::string_view to);
+  // Entries of a directory matching a DOS wildcard pattern ("C:\X\*.QDL"); sorted by name.
+  Result<std::vector<DirEntry>> List(std::string_view dos_pattern) const;
+
+  // --- clock and environment ---------------------------------------------------------------
+  DateTime Now() const;  // QUILLDEX_CLOCK when set (it does not advance), else the host clock
+  // The DOS environment: COMSPEC, PATH (see PLATFORM rules) and every host variable.
+  std::optional<std::string> GetEnv(std::string_view name) const;
+  const HostEnvironment& host() const { return host_; }
+
+  // --- programs ---------------------------------------------------------------------------
+  // Resolves the DOS program name through the drives and execs the host file directly with
+  // the command tail split at blanks (double quotes group); never through a host shell.
+  // The child starts in the host directory of the current DOS directory, with the host
+  // environment plus COMSPEC. Traces "EXEC program tail". Waits and returns the exit code.
+  ExecResult Run(std::string_view dos_program, std::string_view command_tail);
+  static std::vector<std::string> SplitCommandTail(std::string_view tail);
+
+  // --- the prefix C:\QUILLDEX\ --------------------------------------------------------------
+  // Creates C:\QUILLDEX when missing and (re)makes the links of the DOS program names and the
+  // data files to the host files in bin_dir / data_dir. Returns the first failure.
+  Error SetUpPrefix(const std::string& bin_dir, const std::string& data_dir);
+
+  // --- test support ---------------------------------------------------------------------
+  void SetIoHook(IoHook hook) { io_hook_ = std::move(hook); }
+  Error CheckHook(IoOp op, const std::string& host_path) const;
+
+ private:
+  friend class File;
+  friend class TextFile;
+  HostEnvironment host_;
+  std::map<char, std::string> roots_;        // drive -> host root (no trailing '/')
+  std::map<char, std::string> current_dir_;  // drive -> "\DIR\SUB" (root = "\")
+  char current_drive_ = 'C';
+  std::optional<DateTime> fixed_clock_;
+  IoHook io_hook_;
+};
+
+// A DOS file of fixed-size records (record_size 1 = bytes). Closed by Close() or the destructor.
+class File {
+ public:
+  enum class Mode { Read, Write, ReadWrite };
+  File() = default;
+  ~File();
+  File(File&&) noexcept;
+  File& operator=(File&&) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  Error Open(Machine& dos, std::string_view dos_path, uint32_t record_size,
+             Mode mode = Mode::ReadWrite);                                     // Reset
+  Error Create(Machine& dos, std::string_view dos_path, uint32_t record_size);  // Rewrite
+  Error Seek(uint32_t record);
+  Error Read(std::span<uint8_t> record);         // one record; kDiskRead past the end
+  Error Write(std::span<const uint8_t> record);  // one record; kDiskWrite when short
+  Result<uint32_t> SizeInRecords();              // whole records (a partial tail is ignored)
+  Result<uint64_t> SizeInBytes();
+  Error Truncate();  // cut the file at the current position
+  Error Close();
+  bool is_open() const { return fd_ >= 0; }
+
+ private:
+  Machine* dos_ = nullptr;
+  std::string host_path_;
+  int fd_ = -1;
+  uint32_t record_size_ = 1;
+};
+
+// A DOS text file read or written line by line. Lines end in CR LF when written; reading
+// accepts CR LF, LF or CR and stops at a ^Z (end-of-file mark). Bytes are passed unchanged.
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  Error OpenRead(Machine& dos, std::string_view dos_path);
+  Error Create(Machine& dos, std::string_view dos_path);
+  Error Append(Machine& dos, std::string_view dos_path);
+  // Reads the next line (without its end). Sets *at_end when no line was left.
+  Error ReadLine(std::string& line, bool* at_end);
+  Error Write(std::string_view text);  // no line end added
+  Error WriteLine(std::string_view line);
+  Error Close();
+  bool is_open() const;
+
+ private:
+  Machine* dos_ = nullptr;
+  std::string host_path_;
+  int fd_ = -1;
+  bool writing_ = false;
+  std::string buffer_;  // read-ahead or pending output
+  size_t buffer_pos_ = 0;
+  bool eof_ = false;
+};
+
+}  // namespace dos

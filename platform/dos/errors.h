@@ -1,0 +1,34 @@
+// DOS error codes, as the file and process services report them.
+// 0 means success. The numbers are DOS's (and its run-time library's for 100-106).
+#pragma once
+
+namespace dos {
+
+using Error = int;
+
+inline constexpr Error kOk = 0;
+inline constexpr Error kInvalidFunction = 1;
+inline constexpr Error kFileNotFound = 2;
+inline constexpr Error kPathNotFound = 3;
+inline constexpr Error kTooManyOpenFiles = 4;
+inline constexpr Error kAccessDenied = 5;
+inline constexpr Error kInvalidHandle = 6;
+inline constexpr Error kOutOfMemory = 8;
+inline constexpr Error kBadEnvironment = 10;
+inline constexpr Error kBadFormat = 11;
+inline constexpr Error kInvalidAccess = 12;
+inline constexpr Error kInvalidDrive = 15;
+inline constexpr Error kRemoveCurrentDir = 16;
+inline constexpr Error kNotSameDevice = 17;
+inline constexpr Error kNoMoreFiles = 18;
+inline constexpr Error kDiskRead = 100;     // read past the end or a failed read
+inline constexpr Error kDiskWrite = 101;    // disk full or a failed write
+inline constexpr Error kFileNotOpen = 103;
+inline constexpr Error kNotOpenForInput = 104;
+inline constexpr Error kNotOpenForOutput = 105;
+
+// The one errno -> DOS error table. An errno it does not know becomes kAccessDenied
+// for calls that change files, kDiskRead / kDiskWrite for reads / writes (the caller says which).
+Error FromErrno(int host_errno, Error fallback);
+
+}  // namespace dos
