@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Fails when code outside platform/ reaches the host directly: SDL or POSIX headers, or the C
+# library's file, environment, clock and process calls. Those go through the platform layer,
+# which is the only place that knows the suite runs on Linux. Tests and benchmarks are exempt.
+set -u
+root="${1:?source root}"
+cd "$root" || exit 2
+files=$(git ls-files '*.cpp' '*.h' '*.hpp' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')
+bad=0
+for f in $files; do
+  case "$f" in
+    platform/*|tests/*|*/tests/*|bench/*|*_test.cpp|*_tests.cpp) continue ;;
+  esac
+  hits=$(grep -nE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|termios\.h|dirent\.h|sys/[^>]*|spawn\.h|signal\.h|csignal|fstream|filesystem|ctime|time\.h|chrono)>|\b(std::)?(getenv|setenv|fopen|popen|system|exit|_exit|time|localtime|gmtime)\(' "$f" \
+         | grep -vE '//.*allowed-host-call|automation::Exit|\.exit\(|::exit_code' )
+  if [ -n "$hits" ]; then
+    echo "$f reaches the host outside platform/:"
+    echo "$hits" | sed 's/^/    /'
+    bad=1
+  fi
+done
+[ $bad -eq 0 ] && echo "platform boundary: clean"
+exit $bad
