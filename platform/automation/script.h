@@ -3,11 +3,15 @@
 //   key NAME | type TEXT | click X Y | snap NAME | interrupt N
 // Blank lines and lines starting with '#' are skipped. A line that does not parse is skipped too
 // (and reported on the trace as "SCRIPT ? <line>"), so binary junk cannot stop a run.
+// Lines are UTF-8; the characters of "key" and "type" lines become IBM PC characters (those
+// the PC set lacks become '?'). A line longer than kMaxScriptLineBytes is junk as a whole.
 #pragma once
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/input/key.h"
 
@@ -16,11 +20,17 @@ namespace automation {
 struct ScriptEvent {
   enum class Kind { Key, Click, Snap, Interrupt };
   Kind kind = Kind::Key;
-  input::Key key;     // Kind::Key (one per character of a "type" line)
-  int x = 0, y = 0;   // Kind::Click
-  std::string name;   // Kind::Snap
-  int count = 0;      // Kind::Interrupt
+  input::Key key;    // Kind::Key (one per character of a "type" line)
+  int x = 0, y = 0;  // Kind::Click
+  std::string name;  // Kind::Snap
+  int count = 0;     // Kind::Interrupt
 };
+
+inline constexpr size_t kMaxScriptLineBytes = 4096;
+
+// Parses one script line (without its line end). Blank and '#' lines give no events; a
+// "type" line gives one Key event per character. false for a line that does not parse.
+bool ParseScriptLine(std::string_view line, std::vector<ScriptEvent>& events);
 
 class ScriptReader {
  public:
@@ -31,7 +41,10 @@ class ScriptReader {
   const ScriptEvent* Peek();
 
  private:
-  bool ReadLine(std::string& line);
+  // One line, byte by byte (never a byte past its '\n'); false at end of file or error.
+  // Bytes beyond kMaxScriptLineBytes are read and dropped, and overlong is set.
+  bool ReadLine(std::string& line, bool& overlong);
+  bool ended_ = false;
   int fd_;
   std::deque<ScriptEvent> pending_;
 };

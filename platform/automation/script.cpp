@@ -1,0 +1,194 @@
+#include "platform/automation/script.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/automation/trace.h"
+#include "platform/input/cp437.h"
+
+namespace automation {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseInt(std::string_view s, int& value) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  return ec == std::errc() && ptr == end && !s.empty();
+}
+
+// A junk line as it goes on the trace: printable ASCII only, and not too long.
+std::string Printable(std::string_view line) {
+  std::string out;
+  for (char c : line.substr(0, 200)) {
+    const auto b = static_cast<unsigned char>(c);
+    out += (b >= 32 && b < 127) ? c : '?';
+  }
+  if (line.size() > 200) out += "...";
+  return out;
+}
+
+ScriptEvent KeyEvent(input::Key key) {
+  ScriptEvent event;
+  event.kind = ScriptEvent::Kind::Key;
+  event.key = key;
+  return event;
+}
+
+}  // namespace
+
+bool ParseScriptLine(std::string_view raw, std::vector<ScriptEvent>& events) {
+  events.clear();
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // CRLF scripts
+  const std::string_view trimmed = Trim(raw);
+  if (trimmed.empty() || trimmed.front() == '#') return true;
+  for (char c : raw) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 32 && c != '\t') || b == 127) return false;  // binary junk
+  }
+  const std::optional<std::string> converted = input::StrictUtf8ToCp437(raw);
+  if (!converted) return false;
+  const std::string_view line = *converted;
+
+  size_t word_start = 0;
+  while (word_start < line.size() && IsBlank(line[word_start])) ++word_start;
+  size_t word_end = word_start;
+  while (word_end < line.size() && !IsBlank(line[word_end])) ++word_end;
+  const std::string_view word = line.substr(word_start, word_end - word_start);
+  // The argument starts after the one blank that follows the word.
+  const std::string_view rest =
+      word_end < line.size() ? line.substr(word_end + 1) : std::string_view();
+
+  if (word == "key") {
+    // "key " followed by a single blank names the space bar; otherwise blanks around the
+    // name do not count.
+    const std::string_view name = (rest == " ") ? rest : Trim(rest);
+    const std::optional<input::Key> key = input::KeyFromName(name);
+    if (!key) return false;
+    events.push_back(KeyEvent(*key));
+    return true;
+  }
+  if (word == "type") {
+    if (rest.empty()) return false;
+    for (char c : rest) events.push_back(KeyEvent(input::KeyFromChar(static_cast<uint8_t>(c))));
+    return true;
+  }
+  const std::vector<std::string_view> args = Words(rest);
+  if (word == "click") {
+    ScriptEvent event;
+    event.kind = ScriptEvent::Kind::Click;
+    if (args.size() != 2 || !ParseInt(args[0], event.x) || !ParseInt(args[1], event.y)) {
+      return false;
+    }
+    events.push_back(event);
+    return true;
+  }
+  if (word == "snap") {
+    // The picture goes into the snapshot directory and nowhere else: no '/' in the name.
+    if (args.size() != 1 || args[0].find('/') != std::string_view::npos) return false;
+    ScriptEvent event;
+    event.kind = ScriptEvent::Kind::Snap;
+    event.name = std::string(args[0]);
+    events.push_back(event);
+    return true;
+  }
+  if (word == "interrupt") {
+    ScriptEvent event;
+    event.kind = ScriptEvent::Kind::Interrupt;
+    if (args.size() != 1 || !ParseInt(args[0], event.count) || event.count < 1) return false;
+    events.push_back(event);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptReader::ReadLine(std::string& line, bool& overlong) {
+  line.clear();
+  overlong = false;
+  bool any = false;
+  while (true) {
+    char c;
+    const ssize_t n = ::read(fd_, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor: wait for the next byte rather than spin.
+      pollfd p{fd_, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    if (n <= 0) return any;  // end of file (or an error) ends the script
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxScriptLineBytes) {
+      line += c;
+    } else {
+      overlong = true;
+    }
+  }
+}
+
+const ScriptEvent* ScriptReader::Peek() {
+  std::string line;
+  std::vector<ScriptEvent> events;
+  while (pending_.empty() && !ended_) {
+    bool overlong = false;
+    if (!ReadLine(line, overlong)) {
+      ended_ = true;
+      break;
+    }
+    if (overlong || !ParseScriptLine(line, events)) {
+      Trace("SCRIPT ? " + Printable(line));
+      continue;
+    }
+    pending_.insert(pending_.end(), events.begin(), events.end());
+  }
+  return pending_.empty() ? nullptr : &pending_.front();
+}
+
+std::optional<ScriptEvent> ScriptReader::Next() {
+  if (Peek() == nullptr) return std::nullopt;
+  ScriptEvent event = std::move(pending_.front());
+  pending_.pop_front();
+  return event;
+}
+
+ScriptReader* ProcessScript() {
+  // Read once: the descriptor and its position belong to this process from then on.
+  static std::optional<ScriptReader> reader = []() -> std::optional<ScriptReader> {
+    const char* value = std::getenv("QUILLDEX_SCRIPT_FD");
+    if (value == nullptr) return std::nullopt;
+    int fd = -1;
+    if (!ParseInt(Trim(value), fd) || fd < 0) return std::nullopt;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_WRONLY) return std::nullopt;
+    return ScriptReader(fd);
+  }();
+  return reader ? &*reader : nullptr;
+}
+
+}  // namespace automation

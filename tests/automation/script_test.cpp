@@ -1,0 +1,184 @@
+#include "platform/automation/script.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using automation::ScriptEvent;
+using Kind = ScriptEvent::Kind;
+
+// A compact picture of events: "K<ch>/<scan>", "C<x>,<y>", "S<name>", "I<n>".
+std::string Describe(const std::vector<ScriptEvent>& events) {
+  std::string out;
+  for (const ScriptEvent& e : events) {
+    if (!out.empty()) out += ' ';
+    switch (e.kind) {
+      case Kind::Key:
+        out += "K" + std::to_string(e.key.ch) + "/" + std::to_string(e.key.scan);
+        break;
+      case Kind::Click:
+        out += "C" + std::to_string(e.x) + "," + std::to_string(e.y);
+        break;
+      case Kind::Snap:
+        out += "S" + e.name;
+        break;
+      case Kind::Interrupt:
+        out += "I" + std::to_string(e.count);
+        break;
+    }
+  }
+  return out;
+}
+
+struct LineCase {
+  std::string line;
+  bool ok;
+  std::string events;
+};
+
+const LineCase kLines[] = {
+    {"key a", true, "K97/30"},
+    {"key Enter", true, "K13/28"},
+    {"key F10", true, "K0/68"},
+    {"key Ctrl-Right", true, "K0/116"},
+    {"key   Esc  ", true, "K27/1"},
+    {"key  ", true, "K32/57"},  // a single blank after "key " is the space bar
+    {"key #", true, "K35/4"},
+    {"key Enter\r", true, "K13/28"},
+    {"key \xC3\xA9", true, "K130/0"},  // UTF-8 e-acute is PC character 130
+    {"type a b", true, "K97/30 K32/57 K98/48"},
+    {"type  x ", true, "K32/57 K120/45 K32/57"},
+    {"type \xC2\xAC", true, "K170/0"},
+    {"click 10 20", true, "C10,20"},
+    {"click  639   479 ", true, "C639,479"},
+    {"snap main1", true, "Smain1"},
+    {"interrupt 3", true, "I3"},
+    {"", true, ""},
+    {"   \t", true, ""},
+    {"# a comment", true, ""},
+    {"  # indented comment", true, ""},
+    // junk
+    {"key", false, ""},
+    {"key Bogus", false, ""},
+    {"key ab", false, ""},
+    {"type", false, ""},
+    {"click 10", false, ""},
+    {"click 10 20 30", false, ""},
+    {"click x 20", false, ""},
+    {"click 99999999999999999999 1", false, ""},
+    {"snap", false, ""},
+    {"snap ../etc/x", false, ""},
+    {"interrupt 0", false, ""},
+    {"interrupt -2", false, ""},
+    {"Key a", false, ""},
+    {"press a", false, ""},
+    {std::string("key \0a", 6), false, ""},
+    {"type a\x01", false, ""},
+    {"\xFF\xFE\x80 binary", false, ""},
+    {"type \xC3", false, ""},
+};
+
+TEST(ParseScriptLine, Table) {
+  for (const LineCase& c : kLines) {
+    std::vector<ScriptEvent> events;
+    EXPECT_EQ(automation::ParseScriptLine(c.line, events), c.ok) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(Describe(events), c.events) << c.line;
+    }
+  }
+}
+
+class ScriptReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(fds_), 0);
+    dir_ =
+        std::filesystem::temp_directory_path() / ("automation_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    trace_ = (dir_ / "trace.txt").string();
+    ::setenv("QUILLDEX_TRACE", trace_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("QUILLDEX_TRACE");
+    if (fds_[0] >= 0) ::close(fds_[0]);
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    std::filesystem::remove_all(dir_);
+  }
+  void Feed(const std::string& bytes) {
+    ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void CloseWriter() {
+    ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  std::string TraceText() {
+    std::ifstream in(trace_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int fds_[2] = {-1, -1};
+  std::filesystem::path dir_;
+  std::string trace_;
+};
+
+TEST_F(ScriptReaderTest, LeavesTheFollowingLinesInThePipe) {
+  Feed("# start\n\nkey a\nkey b\ntype xy\n");
+  CloseWriter();
+  automation::ScriptReader reader(fds_[0]);
+  std::optional<ScriptEvent> first = reader.Next();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->key.ch, 'a');
+  // What a child inheriting the descriptor would read next.
+  char rest[64];
+  const ssize_t n = ::read(fds_[0], rest, sizeof rest);
+  EXPECT_EQ(std::string(rest, n > 0 ? n : 0), "key b\ntype xy\n");
+}
+
+TEST_F(ScriptReaderTest, PeekReadsOnlyTheNextLine) {
+  Feed("type ab\nkey c\n");
+  automation::ScriptReader reader(fds_[0]);
+  ASSERT_NE(reader.Peek(), nullptr);
+  EXPECT_EQ(reader.Peek()->key.ch, 'a');
+  EXPECT_EQ(reader.Next()->key.ch, 'a');
+  EXPECT_EQ(reader.Next()->key.ch, 'b');  // same line, no new read
+  CloseWriter();
+  char rest[64];
+  const ssize_t n = ::read(fds_[0], rest, sizeof rest);
+  EXPECT_EQ(std::string(rest, n > 0 ? n : 0), "key c\n");
+}
+
+TEST_F(ScriptReaderTest, JunkIsSkippedAndTraced) {
+  Feed("key a\n\x01\x02\xFF junk\n");
+  Feed("frobnicate 3\n");
+  Feed("type " + std::string(5000, 'x') + "\n");  // overlong: dropped whole
+  Feed("click 1 2\nkey End");                     // last line without a line end
+  CloseWriter();
+  automation::ScriptReader reader(fds_[0]);
+  std::vector<ScriptEvent> events;
+  while (std::optional<ScriptEvent> e = reader.Next()) events.push_back(*e);
+  EXPECT_EQ(Describe(events), "K97/30 C1,2 K0/79");
+  EXPECT_FALSE(reader.Next().has_value());
+  const std::string trace = TraceText();
+  EXPECT_NE(trace.find("SCRIPT ? ??? junk\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("SCRIPT ? frobnicate 3\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("SCRIPT ? type xxx"), std::string::npos) << trace;
+}
+
+TEST_F(ScriptReaderTest, EmptyScriptIsUsedUp) {
+  CloseWriter();
+  automation::ScriptReader reader(fds_[0]);
+  EXPECT_EQ(reader.Peek(), nullptr);
+  EXPECT_FALSE(reader.Next().has_value());
+}
+
+}  // namespace

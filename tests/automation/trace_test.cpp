@@ -1,0 +1,59 @@
+#include "platform/automation/trace.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class TraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("trace_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "trace.txt").string();
+    ::setenv("QUILLDEX_TRACE", path_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("QUILLDEX_TRACE");
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Text() {
+    std::ifstream in(path_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+TEST_F(TraceTest, LinesAreAppended) {
+  { std::ofstream(path_) << "EXEC X\n"; }
+  automation::Trace("BEEP 440 100");
+  EXPECT_EQ(automation::Exit(3), 3);
+  EXPECT_EQ(Text(), "EXEC X\nBEEP 440 100\nEXIT 3\n");
+}
+
+TEST_F(TraceTest, UnsetTraceWritesNothing) {
+  ::unsetenv("QUILLDEX_TRACE");
+  automation::Trace("BEEP 1 1");
+  EXPECT_EQ(automation::Exit(0), 0);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(TraceTest, ScriptExhaustedEndsAt86WithoutFlushing) {
+  EXPECT_EXIT(
+      {
+        std::fputs("buffered", stdout);  // never flushed: the machine is switched off
+        automation::ScriptExhausted();
+      },
+      ::testing::ExitedWithCode(86), "");
+  EXPECT_EQ(Text(), "EXIT 86\n");
+}
+
+}  // namespace
