@@ -17,9 +17,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // Characters code page 437 lacks become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 
-void Write(std::string_view cp437);      // to stdout, converted
-void WriteLine(std::string_view cp437);  // plus a line end
-void WriteError(std::string_view cp437); // to stderr, plus a line end
+void Write(std::string_view cp437);       // to stdout, converted
+void WriteLine(std::string_view cp437);   // plus a line end
+void WriteError(std::string_view cp437);  // to stderr, plus a line end
 void ClearScreen();
 void GotoRow(int row);  // 1-based, column 1
 

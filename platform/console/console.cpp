@@ -1,0 +1,55 @@
+// Text output of the text-mode programs: PC characters converted to UTF-8, written at once
+// (stdio is flushed after every call, so that a program switched off by a used-up script
+// has shown everything it wrote).
+#include "platform/console/console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/input/cp437.h"
+
+namespace console {
+namespace {
+
+void Put(std::FILE* stream, std::string_view utf8) {
+  if (!utf8.empty()) std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
+
+bool StdoutIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  return input::Cp437ToUtf8(cp437);
+}
+std::string Utf8ToCp437(std::string_view utf8) {
+  return input::Utf8ToCp437(utf8);
+}
+
+void Write(std::string_view cp437) {
+  Put(stdout, Cp437ToUtf8(cp437));
+}
+
+void WriteLine(std::string_view cp437) {
+  Put(stdout, Cp437ToUtf8(cp437) + "\n");
+}
+
+void WriteError(std::string_view cp437) {
+  std::fflush(stdout);  // keep the order of the two streams on a shared terminal
+  Put(stderr, Cp437ToUtf8(cp437) + "\n");
+}
+
+void ClearScreen() {
+  if (StdoutIsTerminal()) Put(stdout, "\x1b[H\x1b[2J");
+}
+
+void GotoRow(int row) {
+  if (StdoutIsTerminal()) Put(stdout, "\x1b[" + std::to_string(row < 1 ? 1 : row) + ";1H");
+}
+
+}  // namespace console

@@ -1,0 +1,164 @@
+#include "platform/console/console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Child {
+  int exit_code = -1;
+  std::string out;  // what the child wrote on its stdout
+};
+
+// Runs body in a child process whose standard input holds stdin_bytes (then end of input)
+// and whose standard output is captured; the child's result is what body returns.
+Child RunInChild(const std::string& stdin_bytes, const std::function<int()>& body) {
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(in[0]);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(out[1]);
+    const int code = body();
+    std::fflush(stdout);
+    ::_exit(code);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  if (!stdin_bytes.empty()) {
+    [[maybe_unused]] ssize_t n = ::write(in[1], stdin_bytes.data(), stdin_bytes.size());
+  }
+  ::close(in[1]);
+  Child child;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) child.out.append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  child.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return child;
+}
+
+// Reads keys until the input ends and prints them as "ch/scan " each.
+int PrintKeysUntilEnd() {
+  while (std::optional<input::Key> key = console::ReadKey()) {
+    std::printf("%d/%d ", key->ch, key->scan);
+  }
+  std::printf("end");
+  return 0;
+}
+
+TEST(ConsoleCharset, RoundTripTable) {
+  const struct {
+    uint8_t cp437;
+    const char* utf8;
+  } kCases[] = {{170, "\u00AC"}, {155, "\u00A2"}, {219, "\u2588"}, {201, "\u2554"},
+                {187, "\u2557"}, {205, "\u2550"}, {186, "\u2551"}, {'x', "x"}};
+  for (const auto& c : kCases) {
+    const std::string byte(1, static_cast<char>(c.cp437));
+    EXPECT_EQ(console::Cp437ToUtf8(byte), c.utf8) << int(c.cp437);
+    EXPECT_EQ(console::Utf8ToCp437(c.utf8), byte) << int(c.cp437);
+  }
+  EXPECT_EQ(console::Utf8ToCp437("\u20AC\u4E2D"), "??");
+}
+
+TEST(ConsoleOutput, PipedOutputIsPlainConvertedLines) {
+  const Child child = RunInChild("", [] {
+    console::ClearScreen();
+    console::Write("\xAA ");
+    console::GotoRow(3);
+    console::WriteLine("\xC9\xCD\xBB");
+    return 0;
+  });
+  EXPECT_EQ(child.out, "\u00AC \u2554\u2550\u2557\n");
+}
+
+TEST(ConsoleKeys, PipedBytesAreKeys) {
+  // A 0 byte and the next are one extended key; a line feed is Enter.
+  const Child child = RunInChild(std::string("a\0;\nB\x1b", 6), PrintKeysUntilEnd);
+  EXPECT_EQ(child.out, "97/30 0/59 13/28 66/48 27/1 end");
+}
+
+TEST(ConsoleKeys, PipedInputIsNotReadAhead) {
+  const Child child = RunInChild("yn rest", [] {
+    console::ReadKey();
+    char rest[16];
+    const ssize_t n = ::read(STDIN_FILENO, rest, sizeof rest);
+    std::printf("%.*s", static_cast<int>(n > 0 ? n : 0), rest);
+    return 0;
+  });
+  EXPECT_EQ(child.out, "n rest");
+}
+
+TEST(ConsoleKeys, KeyWaitingDoesNotLoseTheKey) {
+  const Child child = RunInChild("q", [] {
+    const bool before = console::KeyWaiting();
+    const std::optional<input::Key> key = console::ReadKey();
+    const bool after = console::KeyWaiting();  // input has ended: nothing waits
+    std::printf("%d %c %d", before, key ? key->ch : '-', after);
+    return 0;
+  });
+  EXPECT_EQ(child.out, "1 q 0");
+}
+
+class ScriptedConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("console_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    trace_ = (dir_ / "trace.txt").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // Runs PrintKeysUntilEnd with the script on a descriptor of its own.
+  Child RunScript(const std::string& script) {
+    const std::string path = (dir_ / "script.txt").string();
+    std::ofstream(path) << script;
+    return RunInChild("stdin is not read", [&] {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      ::setenv("QUILLDEX_SCRIPT_FD", std::to_string(fd).c_str(), 1);
+      ::setenv("QUILLDEX_TRACE", trace_.c_str(), 1);
+      return PrintKeysUntilEnd();
+    });
+  }
+  std::string TraceText() {
+    std::ifstream in(trace_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_;
+  std::string trace_;
+};
+
+TEST_F(ScriptedConsole, KeysTypeAndClicksThenUsedUp) {
+  const Child child = RunScript("key a\nsnap s1\ninterrupt 2\nclick 5 6\ntype b \nkey F1\n");
+  EXPECT_EQ(child.exit_code, 86);
+  EXPECT_EQ(child.out, "97/30 0/0 98/48 32/57 0/59 ");  // everything shown before the end
+  EXPECT_EQ(TraceText(), "EXIT 86\n");
+}
+
+TEST_F(ScriptedConsole, UnreadableScriptIsUsedUp) {
+  const Child child = RunInChild("x", [&] {
+    ::setenv("QUILLDEX_SCRIPT_FD", "999", 1);
+    ::setenv("QUILLDEX_TRACE", trace_.c_str(), 1);
+    return PrintKeysUntilEnd();
+  });
+  EXPECT_EQ(child.exit_code, 86);
+  EXPECT_EQ(TraceText(), "EXIT 86\n");
+}
+
+}  // namespace
