@@ -70,12 +70,19 @@ class Device {
   bool WriteSnapshot(const std::string& host_path) const;
 
  protected:
+  // Hooks for the backends. KeyWaiting calls PumpHostEvents to take what the host has
+  // queued (without waiting); SetPointer and the limits call PointerPlaced after moving our
+  // pointer, so that a window can move the system pointer along.
+  virtual void PumpHostEvents() {}
+  virtual void PointerPlaced() {}
+
   // Backends feed input here.
-  void PushKey(input::Key key);
+  void PushKey(input::Key key);      // dropped when the buffer is full, as the BIOS does
   void MovePointerTo(int x, int y);  // clamped to the screen and the limits
   void ButtonDown(int button);       // at the current position
   void ButtonUp(int button);
   bool PopKey(input::Key& key);
+  void DropInput();  // empties the key buffer and forgets button presses and state
   int pointer_x() const { return pointer_x_; }
   int pointer_y() const { return pointer_y_; }
 
@@ -88,7 +95,8 @@ class Device {
   struct ButtonPresses {
     int count = 0, x = 0, y = 0;
   } presses_[3];
-  uint8_t key_buffer_[64][2] = {};
+  static constexpr int kKeyBufferSize = 15;  // the BIOS buffer holds 15 keys
+  input::Key key_buffer_[kKeyBufferSize] = {};
   int key_head_ = 0, key_count_ = 0;
 };
 

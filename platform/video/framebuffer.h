@@ -31,7 +31,10 @@ class Framebuffer {
   // Text in the IBM PC set with (x, y) the top-left corner of the first cell; only the
   // glyph's set pixels are drawn (the background shows through).
   void Text(int x, int y, std::string_view cp437, uint8_t colour);
-  void Clear(uint8_t colour = 0) { pixels_.fill(colour); ++generation_; }
+  void Clear(uint8_t colour = 0) {
+    pixels_.fill(colour);
+    ++generation_;
+  }
 
   const uint8_t* data() const { return pixels_.data(); }
   // Changes whenever a pixel may have changed; lets a backend present only when dirty.

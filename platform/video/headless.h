@@ -1,0 +1,39 @@
+// The headless device (QUILLDEX_VIDEO=headless): the framebuffer lives in memory, time is
+// virtual (delays and beeps take no wall time), graphics always opens. Input comes from the
+// process script; tests may also queue input of their own, which each wait takes first.
+// With no input left a wait ends the program with exit code 86, so nothing can hang.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/video/scripted_device.h"
+
+namespace video {
+
+class HeadlessDevice : public ScriptedDevice {
+ public:
+  explicit HeadlessDevice(automation::ScriptReader* script) : ScriptedDevice(script) {}
+
+  bool EnterGraphics(std::string& error) override;
+  void LeaveGraphics() override { in_graphics_ = false; }
+  bool in_graphics() const override { return in_graphics_; }
+  void WaitForEvent() override;
+  void LongOperationCheck() override { CheckScriptInterrupt(); }
+  void Beep(int freq_hz, int duration_ms) override;
+  void Delay(int duration_ms) override;
+  void Present() override {}
+
+  // Test input, taken one event per wait before any script line.
+  void QueueKey(input::Key key);
+  void QueueClick(int x, int y);
+  // Milliseconds of virtual time spent in delays and beeps.
+  uint64_t virtual_ms() const { return virtual_ms_; }
+
+ private:
+  bool in_graphics_ = false;
+  uint64_t virtual_ms_ = 0;
+  std::deque<automation::ScriptEvent> queued_;
+};
+
+}  // namespace video
