@@ -1,0 +1,335 @@
+// The line editor driven by queued keys and clicks on the headless device.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/video/headless.h"
+#include "ui/text_field.h"
+#include "ui/toolkit.h"
+
+namespace ui {
+namespace {
+
+// Key tokens: a script key name ("Home", "Ctrl-T"), or ' followed by text to type.
+void QueueKeys(video::HeadlessDevice& device, const std::vector<std::string>& tokens) {
+  for (const std::string& token : tokens) {
+    if (!token.empty() && token[0] == '\'') {
+      for (char c : token.substr(1)) device.QueueKey(input::KeyFromChar(static_cast<uint8_t>(c)));
+      continue;
+    }
+    const auto key = input::KeyFromName(token);
+    ASSERT_TRUE(key.has_value()) << token;
+    device.QueueKey(*key);
+  }
+}
+
+struct EditCase {
+  const char* name;
+  std::string text;
+  int max_length;
+  bool insert;
+  bool continuation;
+  std::vector<std::string> keys;
+  std::string expect_text;
+  int expect_cursor;
+  std::string expect_overflow;
+  uint8_t expect_code;
+};
+
+const std::string kR = "Right";
+const EditCase kEditCases[] = {
+    {"TypesIntoEmpty", "", 10, true, false, {"'abc", "Enter"}, "abc", 4, "", 13},
+    {"InsertsAtHome", "hello", 10, true, false, {"Home", "'X", "Tab"}, "Xhello", 2, "", 9},
+    {"OverwriteReplaces", "hello", 10, false, false, {"Home", "'XY", "Down"}, "XYllo", 3, "", 9},
+    {"OverwriteAtEndAppends", "ab", 10, false, false, {"'c", "Enter"}, "abc", 4, "", 13},
+    {"FullLinePushesIntoOverflowLatestFirst",
+     "abc",
+     3,
+     true,
+     false,
+     {"Home", "'12", "Enter"},
+     "12a",
+     3,
+     "bc",
+     13},
+    {"DeletingBringsOverflowBack",
+     "abcde",
+     5,
+     true,
+     false,
+     {"Home", "'X", "Backspace", "Enter"},
+     "abcde",
+     1,
+     "",
+     13},
+    {"TypingPastCapacityDoesNothing", "abc", 3, true, false, {"'d", "Enter"}, "abc", 4, "", 13},
+    {"BackspaceAtStartOfFirstLineDoesNothing",
+     "ab",
+     10,
+     true,
+     false,
+     {"Home", "Backspace", "Enter"},
+     "ab",
+     1,
+     "",
+     13},
+    {"BackspaceAtStartOfContinuationEnds",
+     "ab",
+     10,
+     true,
+     true,
+     {"Home", "Backspace"},
+     "ab",
+     1,
+     "",
+     1},
+    {"EscKeepsStoredText", "abc", 10, true, false, {"'xyz", "Esc"}, "abc", 7, "", 27},
+    {"CtrlLeftStepsToWordStarts",
+     "abc def ghi",
+     20,
+     true,
+     false,
+     {"Ctrl-Left", "Ctrl-Left", "Enter"},
+     "abc def ghi",
+     5,
+     "",
+     13},
+    {"CtrlRightStepsPastWords",
+     "abc def ghi",
+     20,
+     true,
+     false,
+     {"Home", "Ctrl-Right", "Ctrl-Right", "Ctrl-Right", "Enter"},
+     "abc def ghi",
+     12,
+     "",
+     13},
+    {"CtrlTDeletesWordAndBlanks",
+     "abc  def",
+     20,
+     true,
+     false,
+     {"Home", "Ctrl-T", "Enter"},
+     "def",
+     1,
+     "",
+     13},
+    {"CtrlTOnBlankDeletesBlanksOnly",
+     "abc  def",
+     20,
+     true,
+     false,
+     {"Home", kR, kR, kR, "Ctrl-T", "Enter"},
+     "abcdef",
+     4,
+     "",
+     13},
+    {"CtrlYCutsToEndAndEmptiesOverflow",
+     "abc",
+     3,
+     true,
+     false,
+     {"Home", "'1", kR, "Ctrl-Y", "Enter"},
+     "1a",
+     3,
+     "",
+     13},
+    {"F7ThenF9CutsToEnd",
+     "hello world",
+     20,
+     true,
+     false,
+     {"Home", kR, kR, kR, kR, kR, kR, "F7", "F9", "Enter"},
+     "hello ",
+     7,
+     "",
+     13},
+    {"F10InsertsTheCutInOrder",
+     "hello world",
+     20,
+     true,
+     false,
+     {"Home", kR, kR, kR, kR, kR, kR, "F7", "F9", "Home", "F10", "Enter"},
+     "worldhello ",
+     1,
+     "",
+     13},
+    {"F8NarrowsTheCut",
+     "hello world",
+     20,
+     true,
+     false,
+     {"Home", "F7", kR, kR, kR, kR, kR, "F8", "F9", "Enter"},
+     " world",
+     1,
+     "",
+     13},
+    {"F9WithoutMarksDoesNothing", "abc", 20, true, false, {"F9", "Enter"}, "abc", 4, "", 13},
+    {"CtrlDTypesADot", "", 20, true, false, {"Ctrl-D", "Enter"}, "\xfa", 2, "", 13},
+    {"InsSwitchesToOverwrite",
+     "abc",
+     20,
+     true,
+     false,
+     {"Home", "Ins", "'X", "Enter"},
+     "Xbc",
+     2,
+     "",
+     13},
+    {"CursorStaysInsideTheText",
+     "ab",
+     20,
+     true,
+     false,
+     {"Del", kR, "Left", "Left", "Left", "Left", "Del", "Enter"},
+     "b",
+     1,
+     "",
+     13},
+    {"F2Ends", "ab", 20, true, false, {"'c", "F2"}, "abc", 4, "", 240},
+    {"ShiftTabEnds", "ab", 20, true, false, {"Shift-Tab"}, "ab", 3, "", 255},
+    {"UpEnds", "ab", 20, true, false, {"Up"}, "ab", 3, "", 255},
+    {"OtherExtendedKeysAreIgnored",
+     "ab",
+     20,
+     true,
+     false,
+     {"PgUp", "F1", "'c", "Enter"},
+     "abc",
+     4,
+     "",
+     13},
+};
+
+class EditFieldCase : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditFieldCase, KeysGiveTextCursorOverflowAndCode) {
+  const EditCase& c = GetParam();
+  video::HeadlessDevice device(nullptr);
+  Style style;
+  style.SetInsertModeTo = c.insert;
+  Toolkit tk(device, {}, style);
+  TextField field;
+  field.x = 36;
+  field.y = 100;
+  field.max_length = c.max_length;
+  field.text = c.text;
+  field.continuation = c.continuation;
+  QueueKeys(device, c.keys);
+  const uint8_t code = EditField(tk, field);
+  EXPECT_EQ(code, c.expect_code);
+  EXPECT_EQ(field.last_key, c.expect_code);
+  EXPECT_EQ(field.text, c.expect_text);
+  EXPECT_EQ(field.cursor, c.expect_cursor);
+  EXPECT_EQ(field.overflow, c.expect_overflow);
+  EXPECT_EQ(tk.click_column, kNone16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditFieldCase, testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class EditFieldTest : public testing::Test {
+ protected:
+  EditFieldTest() : tk(device) {
+    field.x = 36;
+    field.y = 100;
+    field.max_length = 30;
+  }
+  uint8_t Pixel(int x, int y) const { return device.screen().Pixel(x, y); }
+
+  video::HeadlessDevice device{nullptr};
+  Toolkit tk;
+  TextField field;
+};
+
+TEST_F(EditFieldTest, ClickInAZoneEndsAndTheNextEditStartsAtTheClickedColumn) {
+  field.text = "abcdefghijklmnop";
+  device.QueueClick(100, 100);  // zone 0 of the record panel
+  EXPECT_EQ(EditField(tk, field), 245);
+  EXPECT_EQ(tk.click_column, 100);
+  // The next edit starts in the cell under the click: (100 - 36 + 10) div 8 = 9.
+  device.QueueKey(*input::KeyFromName("Enter"));
+  EXPECT_EQ(EditField(tk, field), 13);
+  EXPECT_EQ(field.cursor, 9);
+  EXPECT_EQ(tk.click_column, kNone16);
+
+  device.QueueClick(500, 100);  // zone 2: (349, 96)-(620, 110)
+  EXPECT_EQ(EditField(tk, field), 247);
+  device.QueueKey(*input::KeyFromName("Enter"));
+  EXPECT_EQ(EditField(tk, field), 13);
+  EXPECT_EQ(field.cursor, 17);  // right of the text: the end
+}
+
+TEST_F(EditFieldTest, ClickOutsideEveryZoneEndsWith240AndErasesTheCursor) {
+  field.text = "abc";
+  device.QueueClick(10, 400);
+  EXPECT_EQ(EditField(tk, field), 240);
+  EXPECT_EQ(tk.click_column, kNone16);
+  const int cursor_x = field.x + 8 * field.cursor - 8;
+  EXPECT_EQ(Pixel(cursor_x, field.y + 9), tk.colours.BasicBackGround);
+}
+
+TEST_F(EditFieldTest, CursorIsThinInInsertAndThickInOverwrite) {
+  field.text = "abc";
+  device.QueueKey(*input::KeyFromName("Tab"));
+  EditField(tk, field);  // ends with the cursor still drawn
+  const int x = field.x + 8 * 4 - 8;
+  EXPECT_EQ(Pixel(x, field.y + 9), tk.colours.TextColor);
+  EXPECT_EQ(Pixel(x + 7, field.y + 9), tk.colours.TextColor);
+  EXPECT_EQ(Pixel(x, field.y + 10), tk.colours.BasicBackGround);
+
+  device.QueueKey(*input::KeyFromName("Ins"));
+  device.QueueKey(*input::KeyFromName("Tab"));
+  EditField(tk, field);
+  EXPECT_FALSE(tk.insert_mode);  // the mode holds for every later field
+  EXPECT_EQ(Pixel(x, field.y + 8), tk.colours.TextColor);
+  EXPECT_EQ(Pixel(x, field.y + 10), tk.colours.TextColor);
+}
+
+TEST_F(EditFieldTest, KeepCursorIsHonouredOnlyOnContinuationFields) {
+  field.text = "abcdef";
+  field.cursor = 3;
+  field.keep_cursor = true;
+  device.QueueKey(*input::KeyFromName("Enter"));
+  EditField(tk, field);
+  EXPECT_EQ(field.cursor, 7);
+
+  field.continuation = true;
+  field.keep_cursor = true;
+  field.cursor = 3;
+  device.QueueKey(input::KeyFromChar('X'));
+  device.QueueKey(*input::KeyFromName("Enter"));
+  EditField(tk, field);
+  EXPECT_EQ(field.text, "abXcdef");
+  EXPECT_FALSE(field.keep_cursor);
+}
+
+TEST_F(EditFieldTest, ClipboardIsShownInItsStrip) {
+  field.text = "word";
+  for (const char* k : {"Home", "F7", "Enter"}) device.QueueKey(*input::KeyFromName(k));
+  EditField(tk, field);
+  EXPECT_EQ(tk.clipboard.text, "word");
+  bool drawn = false;
+  for (int x = 55; x < 55 + 8 * 6; ++x) {
+    for (int y = 56; y < 64; ++y) drawn |= Pixel(x, y) == tk.colours.DimmedText;
+  }
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(Pixel(25, 52), tk.colours.BasicBackGround);
+}
+
+TEST_F(EditFieldTest, EscRedrawsTheStoredText) {
+  field.text = "keep";
+  QueueKeys(device, {"Ctrl-Y", "Home", "Ctrl-Y", "'zz", "Esc"});
+  EXPECT_EQ(EditField(tk, field), 27);
+  EXPECT_EQ(field.text, "keep");
+  // The first cell shows 'k' again in the text colour.
+  bool text_pixel = false;
+  for (int x = field.x; x < field.x + 8; ++x) {
+    for (int y = field.y; y < field.y + 8; ++y) text_pixel |= Pixel(x, y) == tk.colours.TextColor;
+  }
+  EXPECT_TRUE(text_pixel);
+}
+
+}  // namespace
+}  // namespace ui

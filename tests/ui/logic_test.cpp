@@ -1,0 +1,185 @@
+// Pure toolkit rules: button fitting and keys, key codes, hit-testing, number and date checks.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "ui/button.h"
+#include "ui/checks.h"
+#include "ui/input.h"
+#include "ui/key_code.h"
+#include "ui/layout.h"
+
+namespace ui {
+namespace {
+
+TEST(FitButton, CutsLabelsAndCentresThem) {
+  struct Case {
+    int x1, y1, x2, y2;
+    std::string label;
+    std::string fitted;
+    int offset;
+  } cases[] = {
+      {50, 245, 191, 269, "View manual", "View manual", 18},      // 141 wide: fits
+      {418, 230, 509, 254, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJ", 0},  // 16 chars on 91: keeps 10
+      {370, 305, 489, 324, "Add", "Add", 39},
+      {418, 230, 509, 254, "Cancel", "Cancel", 13},
+      {0, 0, 10, 10, "Hello", "", 0},  // nothing fits a 10-pixel button
+      {0, 0, 29, 10, "ab", "ab", 0},   // (29 - 16 - 8) div 2 - 4 is negative
+      {0, 0, 24, 10, "ab", "a", 0},    // 16 > 24 - 10: one character is cut
+  };
+  for (const Case& c : cases) {
+    Button b = MakeButton(c.x1, c.y1, c.x2, c.y2, c.label);
+    EXPECT_EQ(b.label, c.fitted) << c.label;
+    EXPECT_EQ(b.text_offset, c.offset) << c.label;
+    EXPECT_FALSE(b.down);
+  }
+}
+
+TEST(FitButton, ClampsTheRectangleToTheScreen) {
+  Button b = MakeButton(-5, -1, 700, 500, "Ok");
+  EXPECT_EQ(b.rect(), (Rect{0, 0, 639, 479}));
+  Button c = MakeButton(700, 480, -3, -2, "Ok");  // out of range low ends too
+  EXPECT_EQ(c.rect(), (Rect{0, 0, 639, 479}));
+  Button d = MakeButton(10, 20, 100, 479, "Ok");
+  EXPECT_EQ(d.rect(), (Rect{10, 20, 100, 479}));
+}
+
+TEST(HotLetter, IsTheFirstCapital) {
+  EXPECT_EQ(HotLetter("picK lists"), 'K');
+  EXPECT_EQ(HotLetter("Add"), 'A');
+  EXPECT_EQ(HotLetter("eXit"), 'X');
+  EXPECT_EQ(HotLetter("ok"), 0);
+  EXPECT_EQ(HotLetter("\x11\x11"), 0);
+  EXPECT_EQ(HotLetter("\x1e edit Rec"), 'R');
+}
+
+TEST(Layout, MainScreenButtonsAnswerTheirKeys) {
+  Layout layout = LayoutScreens();
+  MainScreenLayout& m = layout.main;
+  const std::map<const Button*, std::vector<KeyCode>> keys = {
+      {&m.dos, {'O'}},
+      {&m.help, {'H', keycode::kF1}},
+      {&m.add, {'A'}},
+      {&m.mod, {'M'}},
+      {&m.get, {'G'}},
+      {&m.previous, {keycode::kLeft}},
+      {&m.join, {'J'}},
+      {&m.paste, {'P'}},
+      {&m.file, {'F'}},
+      {&m.del, {'D', keycode::kDel}},
+      {&m.list, {'L', keycode::kEsc}},
+      {&m.search, {'S'}},
+      {&m.next, {keycode::kRight}},
+      {&m.brk, {'B'}},
+      {&m.exec, {'E', keycode::kF4}},
+      {&m.exit, {'X'}},
+  };
+  // Every key presses exactly the one button it belongs to.
+  for (const auto& [button, codes] : keys) {
+    for (KeyCode code : codes) {
+      for (const auto& [other, unused] : keys) {
+        EXPECT_EQ(AnswersTo(*other, code), other == button)
+            << "key " << int(code) << " on " << other->label;
+      }
+    }
+  }
+}
+
+TEST(Layout, EveryLabelFitsAndStandardSetsAreComplete) {
+  Layout layout = LayoutScreens();
+  const std::size_t sizes[] = {0, 3, 5, 5, 5, 2, 5, 3, 2, 2, 2};
+  for (int set = 0; set <= 10; ++set) {
+    auto buttons = StandardButtons(layout, set);
+    ASSERT_EQ(buttons.size(), sizes[set]) << set;
+    for (Button* b : buttons) {
+      EXPECT_FALSE(b->label.empty()) << set;
+      EXPECT_LE(8 * static_cast<int>(b->label.size()), b->x2 - b->x1 - 10) << b->label;
+    }
+  }
+  EXPECT_EQ(StandardButtons(layout, 1).back()->label, "Cancel");
+  EXPECT_EQ(StandardButtons(layout, 3).front()->label, "\x11Run");
+  // Help topics keep their whole labels.
+  EXPECT_EQ(layout.dialogs.help.main_topics[3].label, "\x11\x11 (\x1b)");
+  EXPECT_EQ(layout.dialogs.help.list_topics[17].label, "?");
+  EXPECT_EQ(layout.dialogs.help.main_topics[14].rect(), (Rect{215, 215, 294, 234}));
+}
+
+TEST(KeyCode, FoldsCaseAndExtendedKeys) {
+  struct Case {
+    input::Key key;
+    KeyCode code;
+  } cases[] = {
+      {{'a', 30}, 'A'}, {{'z', 44}, 'Z'}, {{'A', 30}, 'A'}, {{'{', 26}, '{'},
+      {{130, 0}, 130},  {{13, 28}, 13},   {{27, 1}, 27},    {{0, 83}, 211},  // Del
+      {{0, 15}, 143},   {{0, 59}, 187},   {{0, 72}, 200},   {{0, 81}, 209},
+      {{0, 200}, 72},  // scan code + 128 wraps modulo 256
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToKeyCode(c.key), c.code) << int(c.key.ch) << "/" << int(c.key.scan);
+  }
+}
+
+TEST(ClickInside, TestsTheRectangleShiftedUpAndLeft) {
+  const Rect r{100, 100, 200, 150};
+  struct Case {
+    int x, y, count;
+    bool hit;
+  } cases[] = {
+      {99, 99, 1, true},     // one pixel left of and above the corner
+      {199, 149, 1, true},   // one pixel inside the right and bottom edges
+      {200, 120, 1, false},  // on the right edge line
+      {150, 150, 1, false},  // on the bottom edge line
+      {98, 120, 1, false},  {150, 98, 1, false}, {150, 120, 0, false},  // no press
+      {150, 120, 2, true},
+  };
+  for (const Case& c : cases) {
+    MouseState m;
+    m.press_x = static_cast<int16_t>(c.x);
+    m.press_y = static_cast<int16_t>(c.y);
+    m.press_count = static_cast<int16_t>(c.count);
+    EXPECT_EQ(ClickInside(m, r), c.hit) << c.x << "," << c.y;
+  }
+}
+
+TEST(CheckNumber, ReadsDigitsWithLeadingBlanks) {
+  struct Case {
+    std::string text;
+    int maximum;
+    bool valid;
+    int value;
+  } cases[] = {
+      {"", 31, true, 0},          {"   ", 31, true, 0},
+      {" 7", 31, true, 7},        {"31", 31, true, 31},
+      {"32", 31, false, 32},      {"1 2", 31, false, 0},
+      {"-1", 31, false, 0},       {"+1", 31, false, 0},
+      {"12a", 999, false, 0},     {"32767", 32767, true, 32767},
+      {"32768", 32767, false, 0}, {"000012", 32767, false, 0},
+      {"40000", 32767, false, 0}, {"02000", 32767, true, 2000},
+  };
+  for (const Case& c : cases) {
+    const NumberCheck n = CheckNumber(c.text, c.maximum);
+    EXPECT_EQ(n.valid, c.valid) << "'" << c.text << "'";
+    if (c.valid) {
+      EXPECT_EQ(n.value, c.value) << "'" << c.text << "'";
+    }
+  }
+}
+
+TEST(CheckDate, KnowsTheMonthLengths) {
+  struct Case {
+    std::string month, day;
+    bool valid;
+  } cases[] = {
+      {"", "", true},     {"0", "0", true},    {"0", "5", false},  {"1", "0", false},
+      {"1", "31", true},  {"2", "29", true},   {"2", "30", false}, {"4", "30", true},
+      {"4", "31", false}, {"12", "31", true},  {"13", "1", false}, {"6", "32", false},
+      {" 9", "30", true}, {"11", "31", false}, {"x", "1", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckDate(c.month, c.day), c.valid) << c.month << "/" << c.day;
+  }
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,16 @@
+// Opening and closing the graphics screen.
+#pragma once
+
+#include "ui/toolkit.h"
+
+namespace ui {
+
+// The program's exit code when the graphics screen cannot be opened.
+inline constexpr int kGraphicsUnavailableExitCode = 1;
+
+// Opens the graphics screen. On failure the reason is written as text lines on the console
+// and false is returned; the program then ends with kGraphicsUnavailableExitCode.
+bool OpenGraphics(Toolkit& tk);
+void CloseGraphics(Toolkit& tk);
+
+}  // namespace ui

@@ -1,0 +1,57 @@
+#include "ui/status.h"
+
+#include <array>
+
+#include "ui/draw.h"
+
+namespace ui {
+namespace {
+
+constexpr std::array<std::string_view, status::kCount> kMessages = {
+    "Autogetting.........",
+    "Ready",
+    "FILE FULL -- Delete one and try again",
+    "Adding",
+    "Getting",
+    "Wait.........",
+    "No matching entries located",
+    "Deleting     (Click again to confirm)",
+    "Modifying",
+    "Searching",
+    "Pasting      (Click again to confirm)",
+    "DOS ????     (Click again to confirm)",
+    "Breaking     (Click again to confirm)",
+    "Helping",
+    "Fully retraced",
+    "File",
+    "Exec",
+    "Saving.........",
+    "Updating INI file",
+    "Replacing",
+};
+
+// Every message's area: the status line inset by one pixel.
+constexpr Rect kMessageArea{21, 431, 349, 449};
+
+}  // namespace
+
+std::string_view StatusText(int n) {
+  if (n < 1 || n > status::kCount) return {};
+  return kMessages[static_cast<std::size_t>(n - 1)];
+}
+
+void ShowStatus(Toolkit& tk, int n) {
+  if (n == tk.status_shown) return;
+  PointerHidden hidden(tk);
+  if (tk.list_screen_shown) {
+    const Panel& panel = tk.layout.list.status;
+    DrawPanel(tk, panel);
+    DrawShadowText(tk, panel.rect.x1 + 16, panel.rect.y1 + 10, StatusText(n));
+  } else {
+    FillRect(tk, kMessageArea, tk.colours.BasicBackGround);
+    DrawShadowText(tk, kMessageArea.x1 + 15, kMessageArea.y1 + 5, StatusText(n));
+  }
+  tk.status_shown = static_cast<int16_t>(n);
+}
+
+}  // namespace ui
