@@ -36,9 +36,11 @@ struct DateTime {
   int year = 1980, month = 1, day = 1;  // month 1-12, day 1-31
   int hour = 0, minute = 0, second = 0;
   int day_of_week = 2;  // 0 = Sunday
+  int hundredths = 0;   // 0-99; always 0 under QUILLDEX_CLOCK
 };
 
-// What the host looks like to the DOS layer; FromProcess() reads the real one, tests build their own.
+// What the host looks like to the DOS layer; FromProcess() reads the real one, tests build their
+// own.
 struct HostEnvironment {
   std::map<std::string, std::string> variables;  // host environment (UTF-8)
   std::string working_directory;                 // absolute host path
@@ -125,9 +127,12 @@ class Machine {
  private:
   friend class File;
   friend class TextFile;
+  struct Resolved;  // platform/dos/private/resolve.h
+  Error Resolve(std::string_view dos_path, bool for_create, Resolved& out) const;
   HostEnvironment host_;
-  std::map<char, std::string> roots_;        // drive -> host root (no trailing '/')
-  std::map<char, std::string> current_dir_;  // drive -> "\DIR\SUB" (root = "\")
+  std::map<char, std::string> roots_;        // drive -> host root ("/" or no trailing '/')
+  std::map<char, std::string> current_dir_;  // drive -> "\DIR\SUB" (root = "\"), DOS form
+  std::map<char, std::vector<std::string>> current_host_;  // the same as host names
   char current_drive_ = 'C';
   std::optional<DateTime> fixed_clock_;
   IoHook io_hook_;
@@ -145,7 +150,7 @@ class File {
   File& operator=(const File&) = delete;
 
   Error Open(Machine& dos, std::string_view dos_path, uint32_t record_size,
-             Mode mode = Mode::ReadWrite);                                     // Reset
+             Mode mode = Mode::ReadWrite);                                      // Reset
   Error Create(Machine& dos, std::string_view dos_path, uint32_t record_size);  // Rewrite
   Error Seek(uint32_t record);
   Error Read(std::span<uint8_t> record);         // one record; kDiskRead past the end
@@ -161,6 +166,7 @@ class File {
   std::string host_path_;
   int fd_ = -1;
   uint32_t record_size_ = 1;
+  Mode mode_ = Mode::ReadWrite;
 };
 
 // A DOS text file read or written line by line. Lines end in CR LF when written; reading

@@ -21,14 +21,20 @@ inline constexpr Error kInvalidDrive = 15;
 inline constexpr Error kRemoveCurrentDir = 16;
 inline constexpr Error kNotSameDevice = 17;
 inline constexpr Error kNoMoreFiles = 18;
-inline constexpr Error kDiskRead = 100;     // read past the end or a failed read
-inline constexpr Error kDiskWrite = 101;    // disk full or a failed write
+inline constexpr Error kDiskRead = 100;   // read past the end or a failed read
+inline constexpr Error kDiskWrite = 101;  // disk full or a failed write
 inline constexpr Error kFileNotOpen = 103;
 inline constexpr Error kNotOpenForInput = 104;
 inline constexpr Error kNotOpenForOutput = 105;
 
-// The one errno -> DOS error table. An errno it does not know becomes kAccessDenied
-// for calls that change files, kDiskRead / kDiskWrite for reads / writes (the caller says which).
+// The one errno -> DOS error table (errors.cpp):
+//   ENOENT 2; ENOTDIR, ENAMETOOLONG, ELOOP 3; EMFILE, ENFILE 4;
+//   EACCES, EPERM, EROFS, EISDIR, EEXIST, ENOTEMPTY, ETXTBSY, EBUSY 5; EBADF 6;
+//   ENOMEM, EAGAIN 8; E2BIG 10; ENOEXEC 11; EXDEV 17; ENOSPC, EDQUOT, EFBIG 101.
+// An errno it does not know (EIO, EINVAL, ...) and errno 0 become `fallback`: the caller says
+// which, kAccessDenied for calls that change files, kDiskRead / kDiskWrite for reads / writes.
+// A missing directory on the way to a file is found by the path resolution itself and
+// reported as kPathNotFound before any host call can say ENOENT.
 Error FromErrno(int host_errno, Error fallback);
 
 }  // namespace dos

@@ -1,0 +1,71 @@
+// The host environment as the DOS layer sees it, and the DOS environment built from it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/private/resolve.h"
+
+extern char** environ;
+
+namespace dos {
+
+HostEnvironment HostEnvironment::FromProcess() {
+  HostEnvironment host;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    host.variables.emplace(std::string(text.substr(0, equals)),
+                           std::string(text.substr(equals + 1)));
+  }
+  std::string buffer(4096, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) {
+      buffer = "/";
+      break;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  host.working_directory = buffer.c_str();
+  return host;
+}
+
+std::optional<std::string> Machine::GetEnv(std::string_view name) const {
+  const std::string upper = internal::UpperAscii(name);
+  const auto& vars = host_.variables;
+  if (upper == "COMSPEC") {
+    const auto it = vars.find("COMSPEC");
+    if (it != vars.end() && !it->second.empty()) return Utf8ToCp437(it->second);
+    return std::string("C:\\QUILLDEX\\COMMAND.COM");
+  }
+  if (upper == "PATH") {
+    const auto own = vars.find("QUILLDEX_PATH");
+    if (own != vars.end()) return Utf8ToCp437(own->second);
+    std::string path = "C:\\QUILLDEX;";
+    const auto host_path = vars.find("PATH");
+    if (host_path != vars.end()) {
+      bool first = true;
+      for (const std::string& dir : internal::SplitOn(host_path->second, ':')) {
+        if (dir.empty()) continue;
+        const Result<std::string> dos_form = DosPathOfHost(dir);
+        if (!dos_form.ok()) continue;
+        if (!first) path += ';';
+        path += dos_form.value;
+        first = false;
+      }
+    }
+    return path;
+  }
+  // DOS names are upper case; a host name that differs only in case is found too.
+  const std::string host_name = Cp437ToUtf8(name);
+  if (const auto it = vars.find(host_name); it != vars.end()) return Utf8ToCp437(it->second);
+  for (const auto& [key, value] : vars) {
+    if (internal::EqualsIgnoreCase(key, host_name)) return Utf8ToCp437(value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace dos

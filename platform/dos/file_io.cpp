@@ -1,0 +1,51 @@
+#include "platform/dos/private/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace dos::internal {
+
+OpenResult OpenHostFile(const std::string& host_path, int flags, int mode) {
+  const int fd = open(host_path.c_str(), flags, mode);
+  if (fd < 0) return {-1, FromErrno(errno, kAccessDenied)};
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return {-1, kAccessDenied};
+  }
+  return {fd, kOk};
+}
+
+IoResult ReadFully(int fd, void* data, size_t size) {
+  IoResult result;
+  auto* bytes = static_cast<char*>(data);
+  while (result.bytes < size) {
+    const ssize_t n = read(fd, bytes + result.bytes, size - result.bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = FromErrno(errno, kDiskRead);
+      break;
+    }
+    if (n == 0) break;
+    result.bytes += static_cast<size_t>(n);
+  }
+  return result;
+}
+
+Error WriteFully(int fd, const void* data, size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FromErrno(errno, kDiskWrite);
+    if (n == 0) return kDiskWrite;
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+}  // namespace dos::internal

@@ -1,0 +1,396 @@
+// Drives, current directories and DOS path resolution.
+//
+// Resolution walks a DOS path one component at a time from the drive's host root: "." is
+// dropped and ".." removes the previous component (never climbing above the root), then each
+// name is looked up in its host directory: the exact name (CP437 converted to UTF-8) first,
+// otherwise the first directory entry, in byte order, whose name equals it ignoring the case
+// of a-z. The components of a drive's current directory are kept as the host names found
+// when it was entered, so a relative path never depends on how the DOS form folds case.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/private/resolve.h"
+
+namespace dos {
+namespace {
+
+using internal::JoinHost;
+using internal::NormalizeHostPath;
+using internal::UpperAscii;
+
+char UpperDrive(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool IsDriveLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A DOS path split into its drive, whether it starts at the root, and its components.
+struct DosParts {
+  char drive = 'C';
+  bool has_drive = false;
+  bool absolute = false;
+  std::string_view rest;  // the path after "D:"
+  std::vector<std::string_view> components;
+};
+
+DosParts SplitDosPath(std::string_view path, char current_drive) {
+  DosParts parts;
+  parts.drive = current_drive;
+  if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) {
+    parts.drive = UpperDrive(path[0]);
+    parts.has_drive = true;
+    path.remove_prefix(2);
+  }
+  parts.rest = path;
+  parts.absolute = !path.empty() && path.front() == '\\';
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t end = path.find('\\', pos);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > pos) parts.components.push_back(path.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return parts;
+}
+
+// A name the host can hold: no NUL (it would cut the host path short) and no '/'.
+bool HostCanHoldName(std::string_view name) {
+  return name.find('\0') == std::string_view::npos && name.find('/') == std::string_view::npos;
+}
+
+// DOS ignores a trailing "." ("NAME." is NAME with an empty extension).
+std::string_view WithoutTrailingDots(std::string_view name) {
+  while (name.size() > 1 && name.back() == '.') name.remove_suffix(1);
+  return name;
+}
+
+// Applies "." / ".." and validates; items are (name, is_host_name).
+Error FoldComponents(const DosParts& parts, std::vector<std::pair<std::string, bool>>& items) {
+  for (std::string_view comp : parts.components) {
+    if (comp == ".") continue;
+    if (comp == "..") {
+      if (!items.empty()) items.pop_back();
+      continue;
+    }
+    if (!HostCanHoldName(comp)) return kPathNotFound;
+    items.emplace_back(std::string(WithoutTrailingDots(comp)), false);
+  }
+  return kOk;
+}
+
+struct Lookup {
+  Error error = kOk;
+  std::string name;  // host name
+  bool missing = false;
+};
+
+// Finds the host entry for a DOS name in a host directory (see the file comment).
+Lookup LookUpName(const std::string& dir, const std::string& dos_name, bool last, bool for_create) {
+  Lookup result;
+  const std::string exact = Cp437ToUtf8(dos_name);
+  struct stat st;
+  if (lstat(JoinHost(dir, exact).c_str(), &st) == 0) {
+    result.name = exact;
+    return result;
+  }
+  if (errno != ENOENT) {
+    result.error = FromErrno(errno, kPathNotFound);
+    return result;
+  }
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) {
+    const int e = errno;
+    result.error = (e == ENOENT || e == ENOTDIR) ? kPathNotFound : FromErrno(e, kAccessDenied);
+    return result;
+  }
+  std::string best;
+  bool found = false;
+  while (const dirent* entry = readdir(d)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!internal::EqualsIgnoreCase(Utf8ToCp437(name), dos_name)) continue;
+    if (!found || name < best) best = name;
+    found = true;
+  }
+  closedir(d);
+  if (found) {
+    result.name = best;
+  } else if (last && for_create) {
+    result.name = exact;
+    result.missing = true;
+  } else {
+    result.error = last ? kFileNotFound : kPathNotFound;
+  }
+  return result;
+}
+
+std::string DosFormOfNames(const std::vector<std::string>& names) {
+  std::string out = "\\";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += UpperAscii(Utf8ToCp437(names[i]));
+  }
+  return out;
+}
+
+std::string HostPathOf(const std::string& root, const std::vector<std::string>& names) {
+  std::string path = root;
+  for (const std::string& name : names) path = JoinHost(path, name);
+  return path;
+}
+
+const std::string* Find(const std::map<std::string, std::string>& vars, const char* name) {
+  const auto it = vars.find(name);
+  return (it == vars.end() || it->second.empty()) ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::optional<DateTime> ParseClock(std::string_view text);  // clock.cpp
+
+Machine::Machine(HostEnvironment host) : host_(std::move(host)) {
+  const auto& vars = host_.variables;
+  std::string& wd = host_.working_directory;
+  wd = NormalizeHostPath(wd, "/");
+
+  std::string home;
+  if (const std::string* v = Find(vars, "QUILLDEX_HOME")) {
+    home = NormalizeHostPath(*v, wd);
+  } else if (const std::string* xdg = Find(vars, "XDG_DATA_HOME"); xdg && xdg->front() == '/') {
+    home = NormalizeHostPath(*xdg + "/quilldex", wd);
+  } else if (const std::string* h = Find(vars, "HOME")) {
+    home = NormalizeHostPath(*h + "/.local/share/quilldex", wd);
+  } else {
+    home = NormalizeHostPath(".local/share/quilldex", wd);
+  }
+  roots_['C'] = JoinHost(home, "drive_c");
+  roots_['Z'] = "/";
+  static constexpr std::string_view kDrivePrefix = "QUILLDEX_DRIVE_";
+  for (const auto& [name, value] : vars) {
+    if (name.size() != kDrivePrefix.size() + 1 || !name.starts_with(kDrivePrefix)) continue;
+    const char letter = name.back();
+    if (!IsDriveLetter(letter)) continue;
+    if (value.empty()) {
+      roots_.erase(UpperDrive(letter));  // an empty mapping removes the drive
+    } else {
+      roots_[UpperDrive(letter)] = NormalizeHostPath(value, wd);
+    }
+  }
+
+  // Every drive starts at its root; the drive holding the working directory (longest root
+  // wins) starts there and becomes current.
+  for (const auto& [letter, root] : roots_) {
+    current_dir_[letter] = "\\";
+    current_host_[letter] = {};
+  }
+  size_t best_length = 0;
+  bool found = false;
+  std::string_view best_rest;
+  for (const auto& [letter, root] : roots_) {
+    std::string_view rest;
+    if (!internal::HostPathWithin(wd, root, &rest)) continue;
+    if (found && root.size() <= best_length) continue;
+    found = true;
+    best_length = root.size();
+    best_rest = rest;
+    current_drive_ = letter;
+  }
+  if (found) {
+    current_host_[current_drive_] = internal::SplitHostPath(best_rest);
+    current_dir_[current_drive_] = DosFormOfNames(current_host_[current_drive_]);
+  } else if (!roots_.empty() && !roots_.contains('C')) {
+    current_drive_ = roots_.begin()->first;
+  }
+
+  if (const std::string* clock = Find(vars, "QUILLDEX_CLOCK")) fixed_clock_ = ParseClock(*clock);
+}
+
+Error Machine::CheckHook(IoOp op, const std::string& host_path) const {
+  return io_hook_ ? io_hook_(op, host_path) : kOk;
+}
+
+namespace internal {
+Error Hook(const Machine* machine, IoOp op, const std::string& host_path) {
+  return machine ? machine->CheckHook(op, host_path) : kOk;
+}
+}  // namespace internal
+
+bool Machine::DriveExists(char drive) const {
+  return roots_.contains(UpperDrive(drive));
+}
+
+std::optional<std::string> Machine::DriveRoot(char drive) const {
+  const auto it = roots_.find(UpperDrive(drive));
+  if (it == roots_.end()) return std::nullopt;
+  return it->second;
+}
+
+char Machine::CurrentDrive() const {
+  return current_drive_;
+}
+
+Error Machine::Resolve(std::string_view dos_path, bool for_create, Resolved& out) const {
+  if (dos_path.empty()) return kFileNotFound;
+  const DosParts parts = SplitDosPath(dos_path, current_drive_);
+  const auto root = roots_.find(parts.drive);
+  if (root == roots_.end()) return kPathNotFound;
+
+  std::vector<std::pair<std::string, bool>> items;
+  if (!parts.absolute) {
+    for (const std::string& name : current_host_.at(parts.drive)) items.emplace_back(name, true);
+  }
+  if (const Error e = FoldComponents(parts, items); e != kOk) return e;
+
+  out = Resolved();
+  out.drive = parts.drive;
+  out.host = root->second;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto& [name, is_host_name] = items[i];
+    if (is_host_name) {
+      out.host = JoinHost(out.host, name);
+      out.names.push_back(name);
+      continue;
+    }
+    const Lookup found = LookUpName(out.host, name, i + 1 == items.size(), for_create);
+    if (found.error != kOk) return found.error;
+    out.host = JoinHost(out.host, found.name);
+    out.names.push_back(found.name);
+    out.last_missing = found.missing;
+  }
+  return kOk;
+}
+
+Result<std::string> Machine::HostPath(std::string_view dos_path, bool for_create) const {
+  Resolved r;
+  if (const Error e = Resolve(dos_path, for_create, r); e != kOk) return {{}, e};
+  return {r.host, kOk};
+}
+
+Result<std::string> Machine::FullPath(std::string_view dos_path) const {
+  const DosParts parts = SplitDosPath(dos_path, current_drive_);
+  std::vector<std::pair<std::string, bool>> items;
+  if (!parts.absolute) {
+    const auto cur = current_dir_.find(parts.drive);
+    if (cur != current_dir_.end()) {
+      const DosParts base = SplitDosPath(cur->second, parts.drive);
+      for (std::string_view c : base.components) items.emplace_back(std::string(c), true);
+    }
+  }
+  if (const Error e = FoldComponents(parts, items); e != kOk) return {{}, e};
+  std::string out = std::string(1, parts.drive) + ":\\";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += UpperAscii(items[i].first);
+  }
+  return {out, kOk};
+}
+
+Result<std::string> Machine::DosPathOfHost(std::string_view host_path) const {
+  const std::string path = NormalizeHostPath(host_path, host_.working_directory);
+  char drive = 0;
+  std::string_view best_rest;
+  size_t best_length = 0;
+  for (const auto& [letter, root] : roots_) {
+    std::string_view rest;
+    if (!internal::HostPathWithin(path, root, &rest)) continue;
+    if (drive != 0 && root.size() <= best_length) continue;
+    drive = letter;
+    best_length = root.size();
+    best_rest = rest;
+  }
+  if (drive == 0) return {{}, kPathNotFound};
+  return {std::string(1, drive) + ":" + DosFormOfNames(internal::SplitHostPath(best_rest)), kOk};
+}
+
+std::string Machine::ArgumentToDos(std::string_view argument) const {
+  const bool host_form = argument.find('/', 1) != std::string_view::npos ||
+                         argument.starts_with("./") || argument.starts_with("../") ||
+                         argument.starts_with("~/");
+  if (!host_form) return std::string(argument);
+  std::string path(argument);
+  if (argument.starts_with("~/")) {
+    const std::string* home = Find(host_.variables, "HOME");
+    if (home == nullptr) return std::string(argument);
+    path = *home + path.substr(1);
+  }
+  Result<std::string> dos_form = DosPathOfHost(path);
+  if (!dos_form.ok()) return std::string(argument);
+  // "dir/" names a directory: keep the trailing separator as '\'.
+  if (argument.back() == '/' && dos_form.value.back() != '\\') dos_form.value += '\\';
+  return dos_form.value;
+}
+
+Result<std::string> Machine::CurrentDirectory(char drive) const {
+  const char d = drive == 0 ? current_drive_ : UpperDrive(drive);
+  if (!roots_.contains(d)) return {{}, kInvalidDrive};
+  return {std::string(1, d) + ":" + current_dir_.at(d), kOk};
+}
+
+Error Machine::SetCurrentDrive(char drive) {
+  const char d = UpperDrive(drive);
+  const auto root = roots_.find(d);
+  if (root == roots_.end()) return kInvalidDrive;
+  struct stat st;
+  if (stat(root->second.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kInvalidDrive;
+  const std::string host = HostPathOf(root->second, current_host_.at(d));
+  if (chdir(host.c_str()) != 0) {
+    return errno == ENOENT ? kPathNotFound : FromErrno(errno, kPathNotFound);
+  }
+  host_.working_directory = host;
+  current_drive_ = d;
+  return kOk;
+}
+
+Error Machine::ChangeDirectory(std::string_view dos_path) {
+  if (dos_path.empty()) return kPathNotFound;
+  const DosParts parts = SplitDosPath(dos_path, current_drive_);
+  if (!roots_.contains(parts.drive)) return kInvalidDrive;
+  if (parts.has_drive && parts.rest.empty()) return kOk;  // "D:" alone names the drive only
+  Resolved r;
+  if (const Error e = Resolve(dos_path, false, r); e != kOk) {
+    return e == kFileNotFound ? kPathNotFound : e;
+  }
+  if (const Error e = CheckHook(IoOp::ChangeDir, r.host); e != kOk) return e;
+  struct stat st;
+  if (stat(r.host.c_str(), &st) != 0) {
+    return errno == ENOENT ? kPathNotFound : FromErrno(errno, kPathNotFound);
+  }
+  if (!S_ISDIR(st.st_mode)) return kPathNotFound;
+  if (access(r.host.c_str(), X_OK) != 0) return FromErrno(errno, kAccessDenied);
+  if (r.drive == current_drive_) {
+    if (chdir(r.host.c_str()) != 0) return FromErrno(errno, kPathNotFound);
+    host_.working_directory = r.host;
+  }
+  current_host_[r.drive] = r.names;
+  current_dir_[r.drive] = DosFormOfNames(r.names);
+  return kOk;
+}
+
+Error Machine::MakeDirectory(std::string_view dos_path) {
+  Resolved r;
+  if (const Error e = Resolve(dos_path, true, r); e != kOk) return e;
+  if (!r.last_missing) return kAccessDenied;  // it exists already
+  if (const Error e = CheckHook(IoOp::MakeDir, r.host); e != kOk) return e;
+  if (mkdir(r.host.c_str(), 0777) != 0) {
+    return errno == ENOENT ? kPathNotFound : FromErrno(errno, kAccessDenied);
+  }
+  return kOk;
+}
+
+Result<uint64_t> Machine::FreeSpace(char drive) const {
+  const auto root = roots_.find(drive == 0 ? current_drive_ : UpperDrive(drive));
+  if (root == roots_.end()) return {0, kInvalidDrive};
+  struct statvfs fs;
+  if (statvfs(root->second.c_str(), &fs) != 0) return {0, kInvalidDrive};
+  return {static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize, kOk};
+}
+
+}  // namespace dos

@@ -1,0 +1,254 @@
+// File services: record files, text files, names, listings, and the errors they give.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "tests/platform_dos/fixture.h"
+
+namespace dos::testing {
+namespace {
+
+std::vector<uint8_t> Record(uint8_t fill, size_t size = 4) {
+  return std::vector<uint8_t>(size, fill);
+}
+
+using FilesTest = DosFixture;
+
+TEST_F(FilesTest, RecordsRoundTripAndReadPastEndIsDiskRead) {
+  File f;
+  ASSERT_EQ(f.Create(dos_, "D:\\DATA.BIN", 4), kOk);
+  for (uint8_t i = 1; i <= 3; ++i) ASSERT_EQ(f.Write(Record(i)), kOk);
+  EXPECT_EQ(f.SizeInRecords().value, 3u);
+  EXPECT_EQ(f.SizeInBytes().value, 12u);
+  ASSERT_EQ(f.Seek(1), kOk);
+  std::vector<uint8_t> got(4);
+  ASSERT_EQ(f.Read(got), kOk);
+  EXPECT_EQ(got, Record(2));
+  ASSERT_EQ(f.Seek(3), kOk);
+  EXPECT_EQ(f.Read(got), kDiskRead);
+  ASSERT_EQ(f.Seek(1), kOk);
+  ASSERT_EQ(f.Truncate(), kOk);
+  EXPECT_EQ(f.SizeInRecords().value, 1u);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(f.Close(), kFileNotOpen);
+  EXPECT_EQ(ReadHostFile("d/DATA.BIN"), std::string(4, '\1'));
+}
+
+TEST_F(FilesTest, TruncatedTrailingRecordIsIgnoredAndUnreadable) {
+  WriteHostFile("d/CUT.BIN", std::string(10, 'x'));
+  File f;
+  ASSERT_EQ(f.Open(dos_, "D:\\cut.bin", 4, File::Mode::Read), kOk);
+  EXPECT_EQ(f.SizeInRecords().value, 2u);
+  std::vector<uint8_t> got(4);
+  ASSERT_EQ(f.Seek(2), kOk);
+  EXPECT_EQ(f.Read(got), kDiskRead);
+  // The failed read left the position at the record's start.
+  ASSERT_EQ(f.Seek(1), kOk);
+  EXPECT_EQ(f.Read(got), kOk);
+}
+
+TEST_F(FilesTest, OpenAndCreateErrors) {
+  MakeHostDir("d/Dir");
+  WriteHostFile("d/RO.TXT", "read only");
+  chmod(HostFile("d/RO.TXT").c_str(), 0444);
+  struct Case {
+    const char* name;
+    std::string path;
+    bool create;
+    File::Mode mode;
+    Error error;
+  };
+  const Case cases[] = {
+      {"missing file", "D:\\NONE.BIN", false, File::Mode::Read, kFileNotFound},
+      {"missing directory", "D:\\NODIR\\X.BIN", false, File::Mode::Read, kPathNotFound},
+      {"create in missing directory", "D:\\NODIR\\X.BIN", true, File::Mode::ReadWrite,
+       kPathNotFound},
+      {"directory opened as a file", "D:\\DIR", false, File::Mode::Read, kAccessDenied},
+      {"directory created over", "D:\\DIR", true, File::Mode::ReadWrite, kAccessDenied},
+      {"unmapped drive", "Q:\\X.BIN", true, File::Mode::ReadWrite, kPathNotFound},
+      {"NUL inside the name", std::string("D:\\X\0.BIN", 9), true, File::Mode::ReadWrite,
+       kPathNotFound},
+      {"name too long for the host", "D:\\" + std::string(300, 'N'), true, File::Mode::ReadWrite,
+       kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    File f;
+    const Error e = c.create ? f.Create(dos_, c.path, 4) : f.Open(dos_, c.path, 4, c.mode);
+    EXPECT_EQ(e, c.error) << c.name;
+    EXPECT_FALSE(f.is_open()) << c.name;
+  }
+  if (geteuid() != 0) {  // root may write anything
+    File f;
+    EXPECT_EQ(f.Open(dos_, "D:\\RO.TXT", 1, File::Mode::Write), kAccessDenied);
+    EXPECT_EQ(f.Open(dos_, "D:\\RO.TXT", 1, File::Mode::Read), kOk);
+  }
+}
+
+TEST_F(FilesTest, WrongModeAndClosedFileErrors) {
+  WriteHostFile("d/F.BIN", "abcd");
+  File f;
+  std::vector<uint8_t> buf(4);
+  EXPECT_EQ(f.Read(buf), kFileNotOpen);
+  ASSERT_EQ(f.Open(dos_, "D:\\F.BIN", 4, File::Mode::Read), kOk);
+  EXPECT_EQ(f.Write(buf), kNotOpenForOutput);
+  ASSERT_EQ(f.Open(dos_, "D:\\F.BIN", 4, File::Mode::Write), kOk);
+  EXPECT_EQ(f.Read(buf), kNotOpenForInput);
+  EXPECT_EQ(f.Write(Record('z')), kOk);
+  File moved = std::move(f);
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(moved.Close(), kOk);
+  EXPECT_EQ(ReadHostFile("d/F.BIN"), "zzzz");
+}
+
+TEST_F(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
+  std::map<IoOp, int> counts;
+  int writes_to_fail = 2;  // the second write fails as if the disk were full
+  dos_.SetIoHook([&](IoOp op, const std::string& host_path) -> Error {
+    EXPECT_EQ(host_path, HostFile("d/H.BIN"));
+    ++counts[op];
+    if (op == IoOp::Write && counts[op] == writes_to_fail) return kDiskWrite;
+    return kOk;
+  });
+  File f;
+  ASSERT_EQ(f.Create(dos_, "D:\\H.BIN", 2), kOk);
+  EXPECT_EQ(f.Write(Record(1, 2)), kOk);
+  EXPECT_EQ(f.Write(Record(2, 2)), kDiskWrite);
+  EXPECT_EQ(f.Write(Record(3, 2)), kOk);
+  ASSERT_EQ(f.Seek(0), kOk);
+  std::vector<uint8_t> got(2);
+  ASSERT_EQ(f.Read(got), kOk);
+  EXPECT_EQ(f.SizeInRecords().value, 2u);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(ReadHostFile("d/H.BIN"), std::string("\1\1\3\3", 4));
+  const std::map<IoOp, int> expected = {{IoOp::Create, 1}, {IoOp::Write, 3}, {IoOp::Seek, 1},
+                                        {IoOp::Read, 1},   {IoOp::Size, 1},  {IoOp::Close, 1}};
+  EXPECT_EQ(counts, expected);
+
+  // A refused open leaves nothing open and touches nothing.
+  dos_.SetIoHook(
+      [](IoOp op, const std::string&) { return op == IoOp::Open ? kTooManyOpenFiles : kOk; });
+  EXPECT_EQ(f.Open(dos_, "D:\\H.BIN", 2), kTooManyOpenFiles);
+  EXPECT_FALSE(f.is_open());
+  EXPECT_FALSE(dos_.Exists("D:\\H.BIN"));
+}
+
+TEST_F(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
+  // A CR LF split over the reader's 4096-byte chunks is still one line end.
+  const std::string long_line(4095, 'L');
+  WriteHostFile("d/T.TXT", "one\r\ntwo\nthree\rfour\r\n\r\n" + long_line + "\r\nlast\x1Ahidden\n");
+  TextFile t;
+  ASSERT_EQ(t.OpenRead(dos_, "D:\\T.TXT"), kOk);
+  std::vector<std::string> lines;
+  std::string line;
+  bool at_end = false;
+  while (t.ReadLine(line, &at_end) == kOk && !at_end) lines.push_back(line);
+  const std::vector<std::string> expected = {"one", "two", "three", "four", "", long_line, "last"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(t.ReadLine(line, nullptr), kDiskRead);
+  EXPECT_EQ(t.WriteLine("x"), kNotOpenForOutput);
+  EXPECT_EQ(t.Close(), kOk);
+}
+
+TEST_F(FilesTest, TextWriteUsesCrLfAndAppendDropsEndOfFileMark) {
+  TextFile t;
+  ASSERT_EQ(t.Create(dos_, "D:\\OUT.TXT"), kOk);
+  ASSERT_EQ(t.WriteLine("first"), kOk);
+  ASSERT_EQ(t.Write("par"), kOk);
+  ASSERT_EQ(t.WriteLine("tial"), kOk);
+  ASSERT_EQ(t.Close(), kOk);
+  EXPECT_EQ(ReadHostFile("d/OUT.TXT"), "first\r\npartial\r\n");
+  WriteHostFile("d/EOF.TXT", "old\r\n\x1A");
+  ASSERT_EQ(t.Append(dos_, "D:\\eof.txt"), kOk);
+  ASSERT_EQ(t.WriteLine("new"), kOk);
+  ASSERT_EQ(t.Close(), kOk);
+  EXPECT_EQ(ReadHostFile("d/EOF.TXT"), "old\r\nnew\r\n");
+  EXPECT_EQ(t.Append(dos_, "D:\\NONE.TXT"), kFileNotFound);
+}
+
+TEST_F(FilesTest, ExistsEraseRenameAndMakeDirectory) {
+  MakeHostDir("d/Dir");
+  WriteHostFile("d/A.TXT", "a");
+  WriteHostFile("d/B.TXT", "b");
+  WriteHostFile("home/drive_c/C.TXT", "c");
+  EXPECT_TRUE(dos_.Exists("D:\\a.txt"));
+  EXPECT_FALSE(dos_.Exists("D:\\DIR"));
+  EXPECT_FALSE(dos_.Exists("D:\\NONE.TXT"));
+
+  EXPECT_EQ(dos_.Rename("D:\\A.TXT", "D:\\b.txt"), kAccessDenied);  // the name is taken
+  EXPECT_EQ(dos_.Rename("D:\\A.TXT", "C:\\A.TXT"), kNotSameDevice);
+  EXPECT_EQ(dos_.Rename("D:\\NONE.TXT", "D:\\X.TXT"), kFileNotFound);
+  EXPECT_EQ(dos_.Rename("D:\\A.TXT", "D:\\NODIR\\X.TXT"), kPathNotFound);
+  ASSERT_EQ(dos_.Rename("D:\\a.txt", "D:\\DIR\\Moved.TXT"), kOk);
+  EXPECT_EQ(ReadHostFile("d/Dir/Moved.TXT"), "a");
+  EXPECT_FALSE(HostExists("d/A.TXT"));
+
+  EXPECT_EQ(dos_.Erase("D:\\B.TXT"), kOk);
+  EXPECT_FALSE(HostExists("d/B.TXT"));
+  EXPECT_EQ(dos_.Erase("D:\\B.TXT"), kFileNotFound);
+  EXPECT_EQ(dos_.Erase("D:\\DIR"), kAccessDenied);
+  EXPECT_EQ(dos_.Erase("D:\\NODIR\\B.TXT"), kPathNotFound);
+
+  EXPECT_EQ(dos_.MakeDirectory("D:\\NEW"), kOk);
+  EXPECT_TRUE(HostExists("d/NEW"));
+  EXPECT_EQ(dos_.MakeDirectory("D:\\new"), kAccessDenied);
+  EXPECT_EQ(dos_.MakeDirectory("D:\\NODIR\\NEW"), kPathNotFound);
+}
+
+TEST_F(FilesTest, ListMatchesDosWildcardsSorted) {
+  for (const char* name : {"b.qdl", "A.QDL", "c.txt", "README", "long.name.qdl", "ab"}) {
+    WriteHostFile(std::string("d/") + name, "12345");
+  }
+  MakeHostDir("d/Sub.QDL");
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"D:\\*.QDL", {"A.QDL", "B.QDL", "LONG.NAME.QDL", "SUB.QDL"}},
+      {"D:\\?.qdl", {"A.QDL", "B.QDL"}},
+      {"D:\\*", {"A.QDL", "AB", "B.QDL", "C.TXT", "LONG.NAME.QDL", "README", "SUB.QDL"}},
+      {"D:\\A?", {"AB"}},  // '?' may match nothing at the end; no extension wanted
+      {"D:\\*.", {"AB", "README"}},
+      {"D:\\c.*", {"C.TXT"}},
+      {"D:\\*.X", {}},
+  };
+  for (const Case& c : cases) {
+    const Result<std::vector<DirEntry>> got = dos_.List(c.pattern);
+    ASSERT_TRUE(got.ok()) << c.pattern;
+    std::vector<std::string> names;
+    for (const DirEntry& e : got.value) names.push_back(e.name);
+    EXPECT_EQ(names, c.names) << c.pattern;
+  }
+  const Result<std::vector<DirEntry>> qdl = dos_.List("D:\\*.QDL");
+  ASSERT_EQ(qdl.value.size(), 4u);
+  EXPECT_EQ(qdl.value[0].size_bytes, 5u);
+  EXPECT_TRUE(qdl.value[3].is_directory);
+  EXPECT_EQ(dos_.List("D:\\NODIR\\*.*").error, kPathNotFound);
+  ASSERT_EQ(dos_.ChangeDirectory("D:\\SUB.QDL"), kOk);
+  EXPECT_TRUE(dos_.List("D:").ok());
+}
+
+TEST_F(FilesTest, FreeSpaceOfMappedDrivesOnly) {
+  EXPECT_TRUE(dos_.FreeSpace('D').ok());
+  EXPECT_GT(dos_.FreeSpace('D').value, 0u);
+  EXPECT_EQ(dos_.FreeSpace('Q').error, kInvalidDrive);
+}
+
+TEST(ErrnoTable, MapsHostErrorsToDosErrors) {
+  const std::pair<int, Error> cases[] = {
+      {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound}, {ENAMETOOLONG, kPathNotFound},
+      {EACCES, kAccessDenied},     {EPERM, kAccessDenied},   {EROFS, kAccessDenied},
+      {EISDIR, kAccessDenied},     {EEXIST, kAccessDenied},  {EMFILE, kTooManyOpenFiles},
+      {ENFILE, kTooManyOpenFiles}, {ENOSPC, kDiskWrite},     {EXDEV, kNotSameDevice},
+      {ENOMEM, kOutOfMemory},      {ENOEXEC, kBadFormat},
+  };
+  for (const auto& [host, dos_error] : cases) EXPECT_EQ(FromErrno(host, 99), dos_error) << host;
+  EXPECT_EQ(FromErrno(EIO, kDiskRead), kDiskRead);  // unknown: the caller's fallback
+}
+
+}  // namespace
+}  // namespace dos::testing
