@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/automation/trace.h"
 #include "platform/input/cp437.h"
 
 namespace console {
@@ -50,6 +51,24 @@ void ClearScreen() {
 
 void GotoRow(int row) {
   if (StdoutIsTerminal()) Put(stdout, "\x1b[" + std::to_string(row < 1 ? 1 : row) + ";1H");
+}
+
+void Beep(int freq_hz, int duration_ms) {
+  automation::Trace("BEEP " + std::to_string(freq_hz) + " " + std::to_string(duration_ms));
+  if (StdoutIsTerminal()) Put(stdout, "\a");
+}
+
+std::string HostProgramDirectory(std::string_view argv0) {
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n > 0 && static_cast<size_t>(n) < path.size()) {
+    path.resize(static_cast<size_t>(n));
+  } else {
+    path = std::string(argv0);
+  }
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace console

@@ -22,6 +22,14 @@ void WriteLine(std::string_view cp437);   // plus a line end
 void WriteError(std::string_view cp437);  // to stderr, plus a line end
 void ClearScreen();
 void GotoRow(int row);  // 1-based, column 1
+// The text-mode speaker: traces "BEEP freq ms" and rings the terminal bell when stdout is a
+// terminal (a terminal has no tone of its own pitch).
+void Beep(int freq_hz, int duration_ms);
+
+// The host directory of the running program's own executable (symbolic links followed), so
+// that the launcher can point C:\QUILLDEX\ at the binaries beside it. Falls back to the
+// directory part of argv0, then to ".".
+std::string HostProgramDirectory(std::string_view argv0);
 
 // Waits for one key. nullopt when input has ended (stdin closed); a used-up script ends the
 // program with exit code 86 instead.
