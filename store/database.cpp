@@ -1,0 +1,344 @@
+#include "store/database.h"
+
+#include <array>
+
+#include "store/operations.h"
+
+namespace store {
+
+namespace {
+
+constexpr std::string_view kDefaultName = "QUILLDEX";
+
+// "Naming" a file: its DOS path must lead somewhere a file can be opened or created.
+dos::Error NameFile(Database& db, const std::string& path) {
+  return db.dos->HostPath(path, /*for_create=*/true).error;
+}
+
+// Whether a file of that name is there, whether or not it can be opened: a file that exists
+// but is locked or unreadable must be reported, never created anew over its contents.
+bool NameExists(Database& db, const std::string& path) {
+  return db.dos->HostPath(path, /*for_create=*/false).ok();
+}
+
+bool CanWriteAt(const Database& db, int slot) {
+  return slot >= 0 && slot <= db.slot_count && slot < kNone;
+}
+
+}  // namespace
+
+Record BlankRecord() {
+  Record record;  // the field initialisers already give the blank record
+  return record;
+}
+
+// --- names ------------------------------------------------------------------------------------
+
+void SetDatabaseName(Database& db, std::string_view directory, std::string_view name) {
+  db.directory = std::string(directory);
+  if (!db.directory.empty() && db.directory.back() != '\\' && db.directory.back() != ':') {
+    db.directory += '\\';
+  }
+  db.name = std::string(name);
+}
+
+void SetDatabasePath(Database& db, std::string_view dbas_name) {
+  const std::size_t cut = dbas_name.find_last_of("\\:");
+  if (cut == std::string_view::npos) {
+    SetDatabaseName(db, "", dbas_name);
+  } else {
+    SetDatabaseName(db, dbas_name.substr(0, cut + 1), dbas_name.substr(cut + 1));
+  }
+}
+
+std::string DatabaseFile(const Database& db, std::string_view extension) {
+  return db.directory + db.name + std::string(extension);
+}
+
+std::string DatabaseFileName(const Database& db, std::string_view extension) {
+  return db.name + std::string(extension);
+}
+
+// --- failures ---------------------------------------------------------------------------------
+
+bool ReportFailure(Database& db, int operation, dos::Error error) {
+  if (db.reporter != nullptr) db.reporter->FileError(operation, error);
+  if (op::Continues(operation)) return true;
+  db.halted = true;
+  return false;
+}
+
+bool ReportCorrupt(Database& db) {
+  if (db.reporter != nullptr) db.reporter->Corruption();
+  db.halted = true;
+  return false;
+}
+
+bool IsStoredSlot(const Database& db, int slot) {
+  return slot >= 0 && slot < db.slot_count && slot < kNone;
+}
+
+bool IsUsable(const Database& db) {
+  return db.open && !db.halted;
+}
+
+int LiveCount(const Database& db) {
+  return db.slot_count - FreeSlots(db.lookup);
+}
+
+// --- the LookupFile ---------------------------------------------------------------------------
+
+bool WriteLookup(Database& db) {
+  if (db.halted) return false;
+  const std::string path = DatabaseFile(db, kLookupExtension);
+  dos::File file;
+  if (dos::Error e = file.Create(*db.dos, path, kLookupBytes); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenLookupFile, e);
+  }
+  std::array<uint8_t, kLookupBytes> bytes{};
+  EncodeLookupTable(db.lookup, bytes);
+  if (dos::Error e = file.Write(bytes); e != dos::kOk) {
+    return ReportFailure(db, op::kWriteLookupFile, e);
+  }
+  if (dos::Error e = file.Close(); e != dos::kOk) {
+    return ReportFailure(db, op::kCloseLookupFile, e);
+  }
+  return true;
+}
+
+bool ClaimDatabase(Database& db) {
+  if (db.halted) return false;
+  db.in_use_found = false;
+  db.lookup_damaged = false;
+
+  dos::File file;
+  if (dos::Error e = file.Open(*db.dos, DatabaseFile(db, kLookupExtension), kLookupBytes,
+                               dos::File::Mode::Read);
+      e != dos::kOk) {
+    return ReportFailure(db, op::kOpenLookupFile, e);
+  }
+  const dos::Result<uint32_t> records = file.SizeInRecords();
+  if (!records.ok() || records.value != 1) {
+    db.lookup_damaged = true;
+  } else {
+    std::array<uint8_t, kLookupBytes> bytes{};
+    if (file.Read(bytes) != dos::kOk) {
+      db.lookup_damaged = true;
+    } else {
+      db.lookup = DecodeLookupTable(bytes);
+      // 32766, or anything else but 32767, means some program has it (or broke it) open.
+      if (db.lookup.in_use < kNone) db.in_use_found = true;
+    }
+  }
+  if (dos::Error e = file.Close(); e != dos::kOk) {
+    return ReportFailure(db, op::kCloseLookupFile, e);
+  }
+  if (db.lookup_damaged) return ReportCorrupt(db);
+  if (db.in_use_found) return true;
+  db.lookup.in_use = kInUse;
+  return WriteLookup(db);
+}
+
+// --- the IndexFile and DataFile ---------------------------------------------------------------
+
+bool OpenFiles(Database& db) {
+  if (db.halted) return false;
+  const std::string index_path = DatabaseFile(db, kIndexExtension);
+  const std::string data_path = DatabaseFile(db, kDataExtension);
+  if (dos::Error e = NameFile(db, index_path); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenIndexFile, e);
+  }
+  if (dos::Error e = NameFile(db, data_path); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenDataFile, e);
+  }
+
+  if (!NameExists(db, data_path)) {
+    // A new Database.
+    if (dos::Error e = db.data_file.Create(*db.dos, data_path, kDataRecordBytes); e != dos::kOk) {
+      return ReportFailure(db, op::kOpenDataFile, e);
+    }
+    if (dos::Error e = db.index_file.Create(*db.dos, index_path, kIndexEntryBytes); e != dos::kOk) {
+      return ReportFailure(db, op::kOpenIndexFile, e);
+    }
+    db.open = true;
+    db.slot_count = 0;
+    db.lookup = NewLookupTable();
+    return WriteLookup(db);
+  }
+
+  if (dos::Error e = db.data_file.Open(*db.dos, data_path, kDataRecordBytes); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenDataFile, e);
+  }
+  if (dos::Error e = db.index_file.Open(*db.dos, index_path, kIndexEntryBytes); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenIndexFile, e);
+  }
+  db.open = true;
+  const dos::Result<uint32_t> data_records = db.data_file.SizeInRecords();
+  if (!data_records.ok()) return ReportFailure(db, op::kReadDataFile, data_records.error);
+  const dos::Result<uint32_t> index_records = db.index_file.SizeInRecords();
+  if (!index_records.ok()) return ReportFailure(db, op::kReadIndexFile, index_records.error);
+  if (data_records.value != index_records.value) {
+    // Left not in use, so that the next open meets the same mismatch, not "in use".
+    db.lookup.in_use = kNone;
+    if (!WriteLookup(db)) return false;
+    return ReportCorrupt(db);
+  }
+  db.slot_count = static_cast<int>(data_records.value);
+  return true;
+}
+
+bool TakeSlotCount(Database& db) {
+  if (!IsUsable(db)) return false;
+  const dos::Result<uint32_t> records = db.data_file.SizeInRecords();
+  if (!records.ok()) return ReportFailure(db, op::kReadDataFile, records.error);
+  db.slot_count = static_cast<int>(records.value);
+  return true;
+}
+
+bool CloseDatabase(Database& db) {
+  if (db.halted) return false;
+  if (!db.open) return true;
+  db.open = false;
+  if (dos::Error e = db.index_file.Close(); e != dos::kOk) {
+    return ReportFailure(db, op::kCloseIndexFile, e);
+  }
+  if (dos::Error e = db.data_file.Close(); e != dos::kOk) {
+    return ReportFailure(db, op::kCloseDataFile, e);
+  }
+  db.lookup.in_use = kNone;
+  if (!WriteLookup(db)) return false;
+  if (LiveCount(db) != 0) return true;
+
+  // No live record is left: an empty Database leaves no files behind.
+  const std::string index_path = DatabaseFile(db, kIndexExtension);
+  const std::string data_path = DatabaseFile(db, kDataExtension);
+  const std::string lookup_path = DatabaseFile(db, kLookupExtension);
+  if (dos::Error e = NameFile(db, index_path); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenIndexFile, e);
+  }
+  if (dos::Error e = NameFile(db, data_path); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenDataFile, e);
+  }
+  if (dos::Error e = NameFile(db, lookup_path); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenLookupFile, e);
+  }
+  if (dos::Error e = db.dos->Erase(index_path); e != dos::kOk) {
+    return ReportFailure(db, op::kEraseIndexFile, e);
+  }
+  if (dos::Error e = db.dos->Erase(data_path); e != dos::kOk) {
+    ReportFailure(db, op::kEraseDataFile, e);  // the program goes on
+  }
+  if (dos::Error e = db.dos->Erase(lookup_path); e != dos::kOk) {
+    ReportFailure(db, op::kEraseLookupFile, e);  // the program goes on
+  }
+  return true;
+}
+
+// --- open with fallback -----------------------------------------------------------------------
+
+bool OpenDatabase(Database& db, OpenFailureDialog& dialog) {
+  if (db.halted) return false;
+  if (db.open && !CloseDatabase(db)) return false;
+  for (;;) {
+    const bool lookup_exists = db.dos->Exists(DatabaseFile(db, kLookupExtension));
+    const bool index_exists = db.dos->Exists(DatabaseFile(db, kIndexExtension));
+    const bool data_exists = db.dos->Exists(DatabaseFile(db, kDataExtension));
+    const int existing = int{lookup_exists} + int{index_exists} + int{data_exists};
+    bool failed = false;
+    if (existing == 3) {
+      if (!ClaimDatabase(db)) return false;
+      failed = db.in_use_found;
+    } else {
+      failed = existing != 0;  // none: created by OpenFiles
+    }
+    if (!failed) break;
+
+    const OpenFailureAnswer answer = dialog.AskOpenFailure();
+    if (answer != OpenFailureAnswer::kYes) return false;
+    if (!db.previous_directory.empty()) {
+      db.directory = db.previous_directory;
+      db.name = db.previous_name;
+      db.previous_directory.clear();
+      db.previous_name.clear();
+    } else {
+      db.name = std::string(kDefaultName);
+    }
+  }
+
+  dialog.ClearRecordArea();
+  if (!OpenFiles(db)) return false;
+  if (!TakeSlotCount(db)) return false;
+  db.previous_directory = db.directory;
+  db.previous_name = db.name;
+  dialog.RedrawCaption();
+  return true;
+}
+
+// --- record transfer --------------------------------------------------------------------------
+
+bool ReadIndexEntry(Database& db, int slot, IndexEntry& entry) {
+  if (!IsUsable(db)) return false;
+  if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
+  if (dos::Error e = db.index_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+    return ReportFailure(db, op::kReadIndexFile, e);
+  }
+  std::array<uint8_t, kIndexEntryBytes> bytes{};
+  if (dos::Error e = db.index_file.Read(bytes); e != dos::kOk) {
+    return ReportFailure(db, op::kReadIndexFile, e);
+  }
+  entry = DecodeIndexEntry(bytes);
+  return true;
+}
+
+bool WriteIndexEntry(Database& db, int slot, const IndexEntry& entry) {
+  if (!IsUsable(db)) return false;
+  if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
+  if (dos::Error e = db.index_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+    return ReportFailure(db, op::kReadIndexFile, e);
+  }
+  std::array<uint8_t, kIndexEntryBytes> bytes{};
+  EncodeIndexEntry(entry, bytes);
+  if (dos::Error e = db.index_file.Write(bytes); e != dos::kOk) {
+    return ReportFailure(db, op::kWriteIndexFile, e);
+  }
+  return true;
+}
+
+bool ReadDataRecord(Database& db, int slot, DataRecord& record) {
+  if (!IsUsable(db)) return false;
+  if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
+  if (dos::Error e = db.data_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+    return ReportFailure(db, op::kReadDataFile, e);
+  }
+  std::array<uint8_t, kDataRecordBytes> bytes{};
+  if (dos::Error e = db.data_file.Read(bytes); e != dos::kOk) {
+    return ReportFailure(db, op::kReadDataFile, e);
+  }
+  record = DecodeDataRecord(bytes);
+  return true;
+}
+
+bool WriteDataRecord(Database& db, int slot, const DataRecord& record) {
+  if (!IsUsable(db)) return false;
+  if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
+  if (dos::Error e = db.data_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+    return ReportFailure(db, op::kReadDataFile, e);
+  }
+  std::array<uint8_t, kDataRecordBytes> bytes{};
+  EncodeDataRecord(record, bytes);
+  if (dos::Error e = db.data_file.Write(bytes); e != dos::kOk) {
+    return ReportFailure(db, op::kWriteDataFile, e);
+  }
+  if (slot == db.slot_count) ++db.slot_count;
+  return true;
+}
+
+bool ReadRecord(Database& db, int slot, Record& record) {
+  return ReadIndexEntry(db, slot, record.index) && ReadDataRecord(db, slot, record.data);
+}
+
+bool WriteRecord(Database& db, int slot, const Record& record) {
+  return WriteIndexEntry(db, slot, record.index) && WriteDataRecord(db, slot, record.data);
+}
+
+}  // namespace store

@@ -1,0 +1,369 @@
+// Opening, claiming, creating, closing and erasing a Database, and the failures on the way.
+#include <array>
+
+#include "store/bytes.h"
+#include "store/operations.h"
+#include "store_fixture.h"
+
+namespace storetest {
+namespace {
+
+using store::OpenFailureAnswer;
+
+// A closed LookupFile as a clean close leaves it.
+std::vector<uint8_t> ClosedLookup(int16_t in_use = store::kNone) {
+  store::LookupTable table = store::NewLookupTable();
+  table.in_use = in_use;
+  std::vector<uint8_t> bytes(store::kLookupBytes);
+  store::EncodeLookupTable(
+      table, std::span<uint8_t, store::kLookupBytes>(bytes.data(), store::kLookupBytes));
+  return bytes;
+}
+
+int16_t InUseOnDisk(const std::vector<uint8_t>& lookup) {
+  return store::DecodeFixed16(lookup.data() + 1470);
+}
+
+TEST_F(StoreTest, NewDatabaseIsCreatedAndAnEmptyOneErasedAtClose) {
+  Open();
+  EXPECT_TRUE(db_.open);
+  EXPECT_EQ(db_.slot_count, 0);
+  EXPECT_EQ(dialog_.asked, 0);
+  EXPECT_EQ(db_.previous_name, "TEST");
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  EXPECT_FALSE(HostExists("TEST.QDL"));
+  EXPECT_FALSE(HostExists("TEST.QDI"));
+  EXPECT_FALSE(HostExists("TEST.QDD"));
+}
+
+TEST_F(StoreTest, CloseKeepsLiveRecordsAndClearsInUse) {
+  Open();
+  Add("ONE", 5, 3);
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  ASSERT_TRUE(HostExists("TEST.QDD"));
+  EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kNone);
+  const store::DatabaseCheck check = store::CheckDatabase(*machine_, "D:\\TEST");
+  EXPECT_TRUE(check.readable && check.report.sound());
+
+  // Reopen, delete the last live record, close: nothing is left.
+  Open();
+  EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+  EXPECT_EQ(store::LiveCount(db_), 1);
+  DeleteSlot(0);
+  EXPECT_EQ(store::LiveCount(db_), 0);
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  EXPECT_FALSE(HostExists("TEST.QDL"));
+  EXPECT_FALSE(HostExists("TEST.QDI"));
+  EXPECT_FALSE(HostExists("TEST.QDD"));
+}
+
+// The save command: close, open the files again, claim.
+TEST_F(StoreTest, SaveSequenceBringsTheLookupFileUpToDate) {
+  Open();
+  Add("ONE", 1, 1);
+  EXPECT_EQ(store::DecodeFixed16(FileBytes("TEST.QDL").data() + 4), store::kNone);
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  ASSERT_TRUE(store::OpenFiles(db_));
+  ASSERT_TRUE(store::ClaimDatabase(db_));
+  EXPECT_FALSE(db_.in_use_found);
+  const std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
+  EXPECT_EQ(store::DecodeFixed16(lookup.data() + 4), 0);  // ChainHead[1]
+  EXPECT_EQ(InUseOnDisk(lookup), store::kInUse);
+}
+
+struct PartialCase {
+  const char* name;
+  bool lookup, index, data;
+  int16_t in_use;
+};
+
+class OpenFailure : public StoreTest, public ::testing::WithParamInterface<PartialCase> {};
+
+// Some but not all files, or a Database in use: the dialog, then on Yes the fallback to
+// "QUILLDEX" in the same directory (no previous Database yet), which is created.
+TEST_P(OpenFailure, AsksAndFallsBackToTheDefaultName) {
+  const PartialCase& c = GetParam();
+  if (c.lookup) WriteFileBytes("TEST.QDL", ClosedLookup(c.in_use));
+  if (c.index) WriteFileBytes("TEST.QDI", {});
+  if (c.data) WriteFileBytes("TEST.QDD", {});
+  const std::vector<uint8_t> lookup_before = FileBytes("TEST.QDL");
+  dialog_.answers = {OpenFailureAnswer::kYes};
+  Open();
+  EXPECT_EQ(dialog_.asked, 1);
+  EXPECT_EQ(db_.directory, "D:\\");
+  EXPECT_EQ(db_.name, "QUILLDEX");
+  EXPECT_TRUE(HostExists("QUILLDEX.QDL"));
+  EXPECT_EQ(FileBytes("TEST.QDL"), lookup_before);  // the refused Database is untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, OpenFailure,
+    ::testing::Values(PartialCase{"OnlyLookup", true, false, false, store::kNone},
+                      PartialCase{"OnlyIndexAndData", false, true, true, store::kNone},
+                      PartialCase{"NoIndex", true, false, true, store::kNone},
+                      PartialCase{"InUse", true, true, true, store::kInUse},
+                      PartialCase{"InUseOtherValue", true, true, true, 5},
+                      PartialCase{"InUseNegative", true, true, true, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, NoOrCancelEndsAndTheDialogRepeatsWhileTheFallbackFails) {
+  const std::array<OpenFailureAnswer, 2> endings = {OpenFailureAnswer::kNo,
+                                                    OpenFailureAnswer::kCancel};
+  for (OpenFailureAnswer ending : endings) {
+    WriteFileBytes("TEST.QDL", ClosedLookup(store::kInUse));
+    WriteFileBytes("TEST.QDI", {});
+    WriteFileBytes("TEST.QDD", {});
+    WriteFileBytes("QUILLDEX.QDL", ClosedLookup(store::kInUse));
+    WriteFileBytes("QUILLDEX.QDI", {});
+    WriteFileBytes("QUILLDEX.QDD", {});
+    store::SetDatabaseName(db_, "D:\\", "TEST");
+    dialog_.asked = 0;
+    dialog_.answers = {OpenFailureAnswer::kYes, OpenFailureAnswer::kYes, ending};
+    EXPECT_FALSE(store::OpenDatabase(db_, dialog_));
+    EXPECT_EQ(dialog_.asked, 3);
+    EXPECT_FALSE(db_.open);
+    EXPECT_TRUE(reporter_.operations.empty());
+  }
+}
+
+TEST_F(StoreTest, FallbackGoesToThePreviousDatabase) {
+  Open();
+  Add("KEEP", 1, 1);
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  store::SetDatabaseName(db_, "D:\\", "OTHER");
+  WriteFileBytes("OTHER.QDI", {});
+  dialog_.answers = {OpenFailureAnswer::kYes};
+  Open();
+  EXPECT_EQ(db_.name, "TEST");
+  EXPECT_EQ(db_.slot_count, 1);
+  // After a successful open the previous Database is the one opened.
+  EXPECT_EQ(db_.previous_name, "TEST");
+}
+
+TEST_F(StoreTest, ResetInUseFlagLetsTheDatabaseOpen) {
+  Open();
+  Add("ONE", 1, 1);
+  db_.index_file.Close();  // the program ended without closing
+  db_.data_file.Close();
+  store::Database again;
+  again.dos = machine_.get();
+  again.reporter = &reporter_;
+  store::SetDatabaseName(again, "D:\\", "TEST");
+  dialog_.answers = {OpenFailureAnswer::kCancel};
+  EXPECT_FALSE(store::OpenDatabase(again, dialog_));
+  EXPECT_EQ(dialog_.asked, 1);
+  // What the reset tool does: InUse back to 32767, nothing else.
+  std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
+  store::EncodeFixed16(lookup.data() + 1470, store::kNone);
+  WriteFileBytes("TEST.QDL", lookup);
+  EXPECT_TRUE(store::OpenDatabase(again, dialog_));
+  EXPECT_EQ(again.slot_count, 1);
+  again.index_file.Close();
+  again.data_file.Close();
+}
+
+class LookupSize : public StoreTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+// One whole 2048-byte record is accepted, a partial tail ignored; anything else is corrupt.
+TEST_P(LookupSize, OnlyOneWholeRecordIsAccepted) {
+  const auto [size, accepted] = GetParam();
+  std::vector<uint8_t> lookup = ClosedLookup();
+  lookup.resize(static_cast<std::size_t>(size), 0x41);
+  WriteFileBytes("TEST.QDL", lookup);
+  WriteFileBytes("TEST.QDI", {});
+  WriteFileBytes("TEST.QDD", {});
+  EXPECT_EQ(store::OpenDatabase(db_, dialog_), accepted);
+  EXPECT_EQ(reporter_.corruptions, accepted ? 0 : 1);
+  EXPECT_TRUE(reporter_.operations.empty());
+  EXPECT_EQ(dialog_.asked, 0);
+  if (accepted) {
+    EXPECT_EQ(FileBytes("TEST.QDL").size(), 2048u);
+    EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+  } else {
+    EXPECT_EQ(FileBytes("TEST.QDL").size(), static_cast<std::size_t>(size));  // untouched
+    EXPECT_TRUE(db_.halted);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, LookupSize,
+                         ::testing::Values(std::pair{0, false}, std::pair{1, false},
+                                           std::pair{2047, false}, std::pair{2048, true},
+                                           std::pair{2049, true}, std::pair{4095, true},
+                                           std::pair{4096, false}, std::pair{6144, false}));
+
+struct SizeCase {
+  std::size_t index_bytes, data_bytes;
+  bool accepted;
+};
+
+class FileSizes : public StoreTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// Whole records must match; a partial tail does not count. On a mismatch InUse is set back to
+// 32767 before the corruption report, so the next open meets the same mismatch.
+TEST_P(FileSizes, WholeRecordCountsMustMatch) {
+  const SizeCase& c = GetParam();
+  WriteFileBytes("TEST.QDL", ClosedLookup());
+  WriteFileBytes("TEST.QDI", std::vector<uint8_t>(c.index_bytes, 0));
+  WriteFileBytes("TEST.QDD", std::vector<uint8_t>(c.data_bytes, 0));
+  EXPECT_EQ(store::OpenDatabase(db_, dialog_), c.accepted);
+  EXPECT_EQ(reporter_.corruptions, c.accepted ? 0 : 1);
+  EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), c.accepted ? store::kInUse : store::kNone);
+  if (c.accepted) {
+    EXPECT_EQ(db_.slot_count, 3);
+  }
+  EXPECT_EQ(store::ReadIndexEntry(db_, 0, db_.old_entry), c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FileSizes,
+                         ::testing::Values(SizeCase{58 * 3 + 10, 454 * 3, true},
+                                           SizeCase{58 * 3, 454 * 3 + 453, true},
+                                           SizeCase{58 * 2, 454 * 3, false},
+                                           SizeCase{58 * 3, 454 * 2 + 453, false},
+                                           SizeCase{0, 454, false}));
+
+struct FaultCase {
+  const char* name;
+  dos::IoOp op;
+  const char* extension;  // the file the fault hits
+  int operation;          // expected report
+};
+
+class Fault : public StoreTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// A failing DOS call during an add or a close is reported with its operation number; after a
+// fatal report the Database is halted: nothing more is read or written.
+TEST_P(Fault, IsReportedWithItsOperationNumberAndHalts) {
+  const FaultCase& c = GetParam();
+  Open();
+  Add("FIRST", 2, 2);
+  bool armed = true;
+  machine_->SetIoHook([&](dos::IoOp op, const std::string& path) -> dos::Error {
+    if (op == dos::IoOp::Read) ++io_.reads;
+    if (op == dos::IoOp::Write) ++io_.writes;
+    if (armed && op == c.op && path.ends_with(c.extension)) {
+      armed = false;
+      return dos::kAccessDenied;
+    }
+    return dos::kOk;
+  });
+  if (c.operation == store::op::kCloseIndexFile || c.operation == store::op::kCloseDataFile ||
+      c.operation == store::op::kOpenLookupFile || c.operation == store::op::kWriteLookupFile ||
+      c.operation == store::op::kCloseLookupFile) {
+    EXPECT_FALSE(store::CloseDatabase(db_));
+  } else {
+    Compose("SECOND", 2, 2);
+    EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+  }
+  EXPECT_EQ(reporter_.operations, std::vector<int>{c.operation});
+  EXPECT_TRUE(db_.halted);
+  io_.Reset();
+  Compose("THIRD", 2, 2);
+  EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+  EXPECT_FALSE(store::ModifyRecord(db_, 0));
+  EXPECT_FALSE(store::DeleteRecord(db_, *list_));
+  EXPECT_FALSE(store::CloseDatabase(db_));
+  EXPECT_EQ(io_.reads + io_.writes, 0);
+  EXPECT_EQ(reporter_.operations.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, Fault,
+    ::testing::Values(FaultCase{"WriteIndex", dos::IoOp::Write, ".QDI", 24},
+                      FaultCase{"WriteData", dos::IoOp::Write, ".QDD", 4},
+                      FaultCase{"ReadTail", dos::IoOp::Read, ".QDD", 3},
+                      FaultCase{"SeekIndexBeforeWrite", dos::IoOp::Seek, ".QDI", 23},
+                      FaultCase{"SeekDataBeforeRead", dos::IoOp::Seek, ".QDD", 3},
+                      FaultCase{"SizeOfData", dos::IoOp::Size, ".QDD", 3},
+                      FaultCase{"CloseIndex", dos::IoOp::Close, ".QDI", 22},
+                      FaultCase{"CloseData", dos::IoOp::Close, ".QDD", 2},
+                      FaultCase{"CreateLookup", dos::IoOp::Create, ".QDL", 5},
+                      FaultCase{"WriteLookup", dos::IoOp::Write, ".QDL", 8},
+                      FaultCase{"CloseLookup", dos::IoOp::Close, ".QDL", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every write of an add may fail (a disk that fills, a file turned read-only): each is
+// reported, and the LookupFile on disk still says "in use".
+TEST_F(StoreTest, NthWriteOfAnAddFails) {
+  const std::vector<int> expected = {24, 4, 4};  // IndexEntry, DataRecord, old tail
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    std::filesystem::remove(HostFile("TEST.QDL"));
+    std::filesystem::remove(HostFile("TEST.QDI"));
+    std::filesystem::remove(HostFile("TEST.QDD"));
+    db_ = store::Database{};
+    db_.dos = machine_.get();
+    db_.reporter = &reporter_;
+    store::SetDatabaseName(db_, "D:\\", "TEST");
+    reporter_.operations.clear();
+    Open();
+    Add("FIRST", 2, 2);
+    io_.fail_write_number = n;
+    io_.fail_with = dos::kAccessDenied;
+    Compose("SECOND", 2, 2);
+    EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+    EXPECT_EQ(reporter_.operations, std::vector<int>{expected[n - 1]});
+    EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+    io_.fail_write_number = 0;
+  }
+}
+
+TEST_F(StoreTest, ExistingFilesThatCannotBeOpenedAreFatalAndNeverCreatedAnew) {
+  struct Case {
+    const char* extension;
+    int operation;
+  };
+  for (const Case c : {Case{".QDD", 1}, Case{".QDI", 21}}) {
+    WriteFileBytes("TEST.QDL", ClosedLookup());
+    WriteFileBytes("TEST.QDI", std::vector<uint8_t>(58, 1));
+    WriteFileBytes("TEST.QDD", std::vector<uint8_t>(454, 1));
+    db_ = store::Database{};
+    db_.dos = machine_.get();
+    db_.reporter = &reporter_;
+    store::SetDatabaseName(db_, "D:\\", "TEST");
+    reporter_.operations.clear();
+    // The open that follows the claim (the LookupFile has just been rewritten) is refused,
+    // as for a file locked by another program.
+    bool claimed = false;
+    machine_->SetIoHook([&](dos::IoOp op, const std::string& path) -> dos::Error {
+      if (op == dos::IoOp::Create && path.ends_with(".QDL")) claimed = true;
+      return claimed && op == dos::IoOp::Open && path.ends_with(c.extension) ? dos::kAccessDenied
+                                                                             : dos::kOk;
+    });
+    EXPECT_FALSE(store::OpenDatabase(db_, dialog_));
+    EXPECT_EQ(reporter_.operations, std::vector<int>{c.operation});
+    EXPECT_EQ(FileBytes("TEST.QDI").size(), 58u);
+    EXPECT_EQ(FileBytes("TEST.QDD").size(), 454u);
+  }
+}
+
+TEST_F(StoreTest, EraseFailuresOfDataAndLookupContinueThatOfIndexHalts) {
+  struct Case {
+    const char* extension;
+    int operation;
+    bool continues;
+  };
+  for (const Case c : {Case{".QDD", 14, true}, Case{".QDL", 15, true}, Case{".QDI", 25, false}}) {
+    SCOPED_TRACE(c.extension);
+    db_ = store::Database{};
+    db_.dos = machine_.get();
+    db_.reporter = &reporter_;
+    store::SetDatabaseName(db_, "D:\\", "TEST");
+    reporter_.operations.clear();
+    machine_->SetIoHook([&](dos::IoOp op, const std::string& path) -> dos::Error {
+      return op == dos::IoOp::Erase && path.ends_with(c.extension) ? dos::kAccessDenied : dos::kOk;
+    });
+    Open();
+    EXPECT_EQ(store::CloseDatabase(db_), c.continues);
+    EXPECT_EQ(reporter_.operations, std::vector<int>{c.operation});
+    EXPECT_EQ(db_.halted, !c.continues);
+    // The erases after a failed one still run when the program goes on.
+    EXPECT_EQ(HostExists("TEST.QDL"), std::string(c.extension) == ".QDL" || !c.continues);
+    EXPECT_EQ(HostExists("TEST.QDD"), std::string(c.extension) == ".QDD" || !c.continues);
+    std::filesystem::remove(HostFile("TEST.QDL"));
+    std::filesystem::remove(HostFile("TEST.QDI"));
+    std::filesystem::remove(HostFile("TEST.QDD"));
+  }
+}
+
+}  // namespace
+}  // namespace storetest
