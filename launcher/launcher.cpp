@@ -1,0 +1,290 @@
+#include "launcher/launcher.h"
+
+#include <cstdio>
+
+#include "config/settings.h"
+#include "platform/console/console.h"
+
+namespace launcher {
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string Cut(std::string_view text, size_t max) {
+  return std::string(text.substr(0, max));
+}
+
+std::string TwoDigits(int n) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", n < 0 ? 0 : n % 100);
+  return buffer;
+}
+
+// A directory as a prefix for a file name: "C:\X" -> "C:\X\", "C:\" stays.
+std::string WithBackslash(std::string dir) {
+  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+// A length-prefixed text of the given capacity at offset.
+std::string TextAt(const std::vector<uint8_t>& record, size_t offset, size_t capacity) {
+  if (offset >= record.size()) return {};
+  size_t length = record[offset];
+  if (length > capacity) length = capacity;  // a damaged length never reads past the field
+  if (offset + 1 + length > record.size()) length = record.size() - offset - 1;
+  return std::string(record.begin() + offset + 1, record.begin() + offset + 1 + length);
+}
+
+// Read away a key already waiting, then wait for a key or a click, and read it away.
+void WaitForKeyOrClick() {
+  if (console::KeyWaiting()) console::ReadKey();
+  console::ReadKey();  // a scripted click arrives as a key; end of input ends the wait
+}
+
+void ShowLaunchFailure(std::string_view text) {
+  console::ClearScreen();
+  console::WriteLine(text);
+  console::Write("QuillDex launch attempt failed    (Hit any key or click when ready.... ");
+  console::Beep(1000, 100);
+  WaitForKeyOrClick();
+  console::ClearScreen();
+}
+
+// Changes the current drive and directory together, as DOS's ChDir with a drive does.
+dos::Error ChangeTo(dos::Machine& dos, std::string_view dir) {
+  if (dir.size() >= 2 && dir[1] == ':') {
+    if (const dos::Error e = dos.SetCurrentDrive(dir[0]); e != dos::kOk) return e;
+  }
+  return dos.ChangeDirectory(dir);
+}
+
+struct Session {
+  dos::Machine& dos;
+  CommandLine line;
+  std::string comspec;
+  char transient_drive = 'C';
+};
+
+// Step 1 of the hand-off: the TransientFile names the Database (and so its state file).
+void TakeDbasNameFromTransientFile(Session& s) {
+  const std::string path = std::string(1, s.transient_drive) + ":\\QUILLDEX.$$$";
+  dos::TextFile file;
+  if (file.OpenRead(s.dos, path) != dos::kOk) return;
+  std::string text;
+  bool at_end = false;
+  const dos::Error e = file.ReadLine(text, &at_end);
+  file.Close();
+  s.dos.Erase(path);
+  // An empty or unreadable TransientFile names nothing: keep the Database we had.
+  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = Cut(text, kDbasNameMax);
+}
+
+void RunHandedOverCommand(Session& s) {
+  TakeDbasNameFromTransientFile(s);
+
+  std::string failure;
+  std::vector<uint8_t> record(kStateRecordBytes);
+  dos::File state;
+  dos::Error e =
+      state.Open(s.dos, s.line.dbas_name + ".TMP", kStateRecordBytes, dos::File::Mode::Read);
+  if (e == dos::kOk) e = state.Read(record);
+  if (state.is_open()) state.Close();
+  if (e != dos::kOk) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%4d", e);
+    ShowLaunchFailure(std::string("I/O error") + code + ", tempfile \"<DBasName>.TMP\"");
+    return;
+  }
+
+  const HandOffCommand command = DecodeHandOffCommand(record);
+  dos::ExecResult run;
+  std::string run_name;
+  if (command.kind == 1) {
+    run_name = s.comspec;
+    run = s.dos.Run(s.comspec, "");
+  } else if (command.kind == 2 || command.kind == 3) {
+    const size_t slash = command.program.rfind('\\');
+    std::string dir = slash == std::string::npos ? "" : command.program.substr(0, slash + 1);
+    const std::string file = command.program.substr(slash == std::string::npos ? 0 : slash + 1);
+    bool found = true;
+    if (!dir.empty()) {
+      if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+      if (ChangeTo(s.dos, dir) != dos::kOk) {
+        console::WriteLine("Cannot change to directory " + dir);
+        found = false;
+      }
+    }
+    found = found && file.find('.') != std::string::npos && s.dos.Exists(file);
+    if (!found) {
+      failure = DosFailureText(dos::kFileNotFound, false, file);
+    } else {
+      if (command.kind == 3) {
+        run_name = Cut(s.comspec, 50);
+        run = s.dos.Run(run_name, "/C " + file + " " + command.parameters);
+      } else {
+        run_name = file;
+        run = s.dos.Run(file, command.parameters);
+      }
+      console::WriteLine("");
+      console::Write("(Hit any key or click to return to QuillDex.... ");
+      WaitForKeyOrClick();
+    }
+  }
+  if (!failure.empty()) ShowLaunchFailure(failure);
+  if (run.error != dos::kOk) ShowLaunchFailure(DosFailureText(run.error, false, run_name));
+}
+
+void EraseHandOffFiles(Session& s) {
+  s.dos.Erase(s.line.dbas_name + ".TMP");
+  s.dos.Erase(s.line.dbas_name + ".THL");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::string>& params) {
+  CommandLine line;
+  for (const std::string& raw : params) {
+    const std::string param = Upper(raw);
+    if (param.starts_with("/A")) {
+      line.a_option = Cut(param, kOptionMax);
+    } else if (param.starts_with("/D")) {
+      line.d_option = Cut(param, kOptionMax);
+    } else {
+      std::string name = param;
+      if (!name.empty() && name.back() == '\\') name += kDefaultDbasName;
+      const dos::Result<std::string> full = dos.FullPath(name);
+      line.dbas_name = Cut(full.ok() ? full.value : name, kDbasNameMax);
+    }
+  }
+  return line;
+}
+
+std::string LaunchStamp(const dos::DateTime& now, int hundredths) {
+  char year[8];
+  std::snprintf(year, sizeof year, "%04d", now.year % 10000);
+  return year + TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.hour) +
+         TwoDigits(now.minute) + TwoDigits(now.second) + TwoDigits(hundredths);
+}
+
+std::optional<std::string> FindQdMain(const dos::Machine& dos, std::string_view search_path) {
+  std::vector<std::string> dirs;
+  if (const dos::Result<std::string> current = dos.CurrentDirectory(); current.ok()) {
+    dirs.push_back(current.value);
+  }
+  size_t start = 0;
+  while (start <= search_path.size()) {
+    size_t end = search_path.find(';', start);
+    if (end == std::string_view::npos) end = search_path.size();
+    if (end > start) dirs.emplace_back(search_path.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& dir : dirs) {
+    const std::string path = WithBackslash(dir) + kQdMainName;
+    if (dos.Exists(path)) return path;
+  }
+  return std::nullopt;
+}
+
+char ReadTransientDrive(dos::Machine& dos, std::string_view qdmain_path) {
+  dos::TextFile file;
+  if (file.OpenRead(dos, config::SettingsFileName(qdmain_path)) != dos::kOk) return 'C';
+  char drive = 'C';
+  std::string line;
+  bool at_end = false;
+  if (file.ReadLine(line, &at_end) == dos::kOk && !at_end && Upper(Cut(line, 10)) == "[QUILLDEX]") {
+    while (file.ReadLine(line, &at_end) == dos::kOk && !at_end) {
+      const std::string upper = Upper(line);
+      const size_t equals = upper.find('=');
+      if (equals == std::string::npos || equals < 1) continue;
+      if (upper.compare(0, equals, "TRANSIENTFILEONDRIVE") != 0) continue;
+      if (equals + 1 < upper.size() && upper[equals + 1] >= 'A' && upper[equals + 1] <= 'Z') {
+        drive = upper[equals + 1];
+      }
+      break;  // the first such line decides, letter or not
+    }
+  }
+  file.Close();
+  return drive;
+}
+
+std::string QdMainCommandTail(const CommandLine& line, std::string_view stamp,
+                              std::string_view qdmain_path) {
+  return line.dbas_name + " " + line.a_option + " " + line.d_option + " L@" + std::string(stamp) +
+         " I@" + std::string(qdmain_path);
+}
+
+std::string DosFailureText(dos::Error error, bool starting_qdmain, std::string_view program) {
+  switch (error) {
+    case dos::kFileNotFound:
+      if (starting_qdmain) return "Program QDMain.Exe not found";
+      return "Program " + std::string(program) + " not found";
+    case dos::kPathNotFound:
+      return "Path not found";
+    case dos::kAccessDenied:
+      return "Access was denied";
+    case dos::kInvalidHandle:
+      return "Dos problem: Invalid handle";
+    case dos::kOutOfMemory:
+      return "Not enough memory";
+    case dos::kBadEnvironment:
+      return "Dos problem: Invalid environment";
+    case dos::kBadFormat:
+      return "Dos problem: Invalid format";
+    default:
+      return "Unknown Error";
+  }
+}
+
+HandOffCommand DecodeHandOffCommand(const std::vector<uint8_t>& record) {
+  HandOffCommand command;
+  if (record.empty()) return command;
+  command.kind = record[0];
+  command.program = TextAt(record, 1, 50);
+  command.parameters = TextAt(record, 52, 75);
+  return command;
+}
+
+int RunLauncher(dos::Machine& dos, const std::vector<std::string>& params) {
+  const std::string start_dir = dos.CurrentDirectory().value;
+  const std::string stamp = LaunchStamp(dos.Now());
+  Session s{dos, ParseCommandLine(dos, params), dos.GetEnv("COMSPEC").value_or(""), 'C'};
+  const std::string search_path = dos.GetEnv("PATH").value_or("");
+
+  const std::optional<std::string> qdmain = FindQdMain(dos, search_path);
+  if (!qdmain) {
+    ShowLaunchFailure("Cannot locate program QDMain.Exe");
+    return 1;
+  }
+  s.transient_drive = ReadTransientDrive(dos, *qdmain);
+
+  bool handed_off = false;
+  while (true) {
+    if (handed_off) {
+      RunHandedOverCommand(s);
+      handed_off = false;
+    }
+    if (ChangeTo(dos, start_dir) != dos::kOk) {
+      console::WriteLine("Cannot return to directory " + start_dir + " - Halting");
+      EraseHandOffFiles(s);
+      return 0;
+    }
+    const dos::ExecResult run = dos.Run(*qdmain, QdMainCommandTail(s.line, stamp, *qdmain));
+    s.line.a_option.clear();
+    if (run.error != dos::kOk) {
+      ShowLaunchFailure(DosFailureText(run.error, true, kQdMainName));
+      break;
+    }
+    if (run.exit_code != kHandOffExitCode) break;
+    handed_off = true;
+  }
+  EraseHandOffFiles(s);
+  return 0;
+}
+
+}  // namespace launcher

@@ -1,0 +1,267 @@
+// The launcher run as a program against stub programs (shell scripts standing in for QDMain,
+// the command interpreter and a record's program) on a temporary drive D:.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/launcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string log;    // what the stubs wrote: one line per start
+  std::string trace;  // QUILLDEX_TRACE
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A stub that logs "NAME <its directory> | <its arguments>" and then runs the snippet file
+// for its n-th start, if the test wrote one.
+std::string StubScript(const std::string& name) {
+  return "#!/bin/sh\n"
+         "echo \"" +
+         name +
+         " $(basename \"$(pwd)\") | $*\" >> \"$STUB_LOG\"\n"
+         "n=$(grep -c '^" +
+         name +
+         " ' \"$STUB_LOG\")\n"
+         "if [ -f \"$STUB_DIR/" +
+         name + ".$n\" ]; then . \"$STUB_DIR/" + name +
+         ".$n\"; fi\n"
+         "exit 0\n";
+}
+
+class LauncherRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("QUILLDEX_BIN");
+    if (bin == nullptr || *bin == '\0') bin = QUILLDEX_BUILD_BIN_DIR;
+    program_ = std::string(bin) + "/quilldex";
+    root_ = fs::temp_directory_path() / ("launcher_run_" + std::to_string(::getpid()));
+    for (const char* dir : {"home", "d/WORK", "d/BIN", "d/TOOLS", "stub"}) {
+      fs::create_directories(root_ / dir);
+    }
+    WriteStub("d/BIN/QDMAIN.EXE", "QDMAIN");
+    WriteStub("d/BIN/COMMAND.COM", "COMMAND");
+    WriteStub("d/TOOLS/EDIT.EXE", "EDIT");
+    Write("d/TOOLS/SETUP.BAT", "@echo off\r\n");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const std::string& relative, const std::string& bytes) {
+    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+  }
+  void WriteStub(const std::string& relative, const std::string& name) {
+    Write(relative, StubScript(name));
+    fs::permissions(root_ / relative, fs::perms::owner_all);
+  }
+  // What stub `name` does at its n-th start (a shell snippet, run in its directory).
+  void OnStart(const std::string& name, int n, const std::string& snippet) {
+    Write("stub/" + name + "." + std::to_string(n), snippet);
+  }
+  // A snippet for QDMain that hands over like QDMain does: TransientFile, state file, 69.
+  std::string HandOff(int kind, const std::string& program, const std::string& params,
+                      const std::string& dbas = "D:\\WORK\\MYDB",
+                      const std::string& transient = "home/drive_c/QUILLDEX.$$$") {
+    static int count = 0;
+    std::vector<uint8_t> record(launcher::kStateRecordBytes, 0);
+    record[0] = static_cast<uint8_t>(kind);
+    record[1] = static_cast<uint8_t>(program.size());
+    std::copy(program.begin(), program.end(), record.begin() + 2);
+    record[52] = static_cast<uint8_t>(params.size());
+    std::copy(params.begin(), params.end(), record.begin() + 53);
+    const std::string state = "stub/state" + std::to_string(++count);
+    Write(state, std::string(record.begin(), record.end()));
+    Write("stub/transient" + std::to_string(count), dbas);
+    const std::string name = dbas.substr(dbas.rfind('\\') + 1);
+    // Single quotes: "$$$" must reach the file system as written.
+    return "cp '" + (root_ / state).string() + "' '" + (root_ / "d/WORK" / name).string() +
+           ".TMP'\ncp '" + (root_ / ("stub/transient" + std::to_string(count))).string() + "' '" +
+           (root_ / transient).string() + "'\nexit 69\n";
+  }
+
+  Outcome Launch(const std::vector<std::string>& args, const std::string& script,
+                 const std::map<std::string, std::string>& extra_env = {}) {
+    const fs::path script_path = root_ / "script.txt";
+    Write("script.txt", script);
+    std::map<std::string, std::string> env = {
+        {"HOME", root_.string()},
+        {"PATH", "/usr/bin:/bin"},
+        {"QUILLDEX_HOME", (root_ / "home").string()},
+        {"QUILLDEX_DRIVE_D", (root_ / "d").string()},
+        {"QUILLDEX_PATH", "D:\\BIN"},
+        {"COMSPEC", "D:\\BIN\\COMMAND.COM"},
+        {"QUILLDEX_CLOCK", "1995-12-21T14:30:25"},
+        {"QUILLDEX_VIDEO", "headless"},
+        {"QUILLDEX_TRACE", (root_ / "trace.txt").string()},
+        {"STUB_LOG", (root_ / "log.txt").string()},
+        {"STUB_DIR", (root_ / "stub").string()},
+    };
+    for (const auto& [k, v] : extra_env) env[k] = v;
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      const int null_in = ::open("/dev/null", O_RDONLY);
+      ::dup2(null_in, STDIN_FILENO);
+      const int fd = ::open(script_path.c_str(), O_RDONLY);
+      env["QUILLDEX_SCRIPT_FD"] = std::to_string(fd);
+      std::vector<std::string> strings;
+      for (const auto& [k, v] : env) strings.push_back(k + "=" + v);
+      std::vector<char*> envp;
+      for (std::string& s : strings) envp.push_back(s.data());
+      envp.push_back(nullptr);
+      std::vector<char*> argv{program_.data()};
+      std::vector<std::string> copies = args;
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      if (::chdir((root_ / "d/WORK").c_str()) != 0) ::_exit(126);
+      ::execve(program_.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    Outcome outcome;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.log = ReadAll(root_ / "log.txt");
+    outcome.trace = ReadAll(root_ / "trace.txt");
+    return outcome;
+  }
+
+  std::string program_;
+  fs::path root_;
+};
+
+constexpr char kStamp[] = "L@1995122114302500 I@D:\\BIN\\QDMain.Exe";
+
+TEST_F(LauncherRun, NoParametersStartsQdMainWithQuilldexAndEnds) {
+  const Outcome run = Launch({}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp + "\n");
+  EXPECT_EQ(run.trace, std::string("EXEC D:\\BIN\\QDMain.Exe QUILLDEX   ") + kStamp + "\nEXIT 0\n");
+}
+
+TEST_F(LauncherRun, QdMainMissing) {
+  const Outcome run = Launch({}, "key Enter\n", {{"QUILLDEX_PATH", "D:\\TOOLS"}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out,
+            "Cannot locate program QDMain.Exe\n"
+            "QuillDex launch attempt failed    (Hit any key or click when ready.... ");
+  EXPECT_EQ(run.trace, "BEEP 1000 100\nEXIT 1\n");
+}
+
+TEST_F(LauncherRun, DosShellThenRestartWithoutTheAOption) {
+  OnStart("QDMAIN", 1, HandOff(1, "", ""));
+  const Outcome run = Launch({"mydb", "/a:5-9", "/d"}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | D:\\WORK\\MYDB /A:5-9 /D ") + kStamp +
+                         "\nCOMMAND WORK | \n"
+                         "QDMAIN WORK | D:\\WORK\\MYDB /D " +
+                         kStamp + "\n");
+  EXPECT_FALSE(fs::exists(root_ / "home/drive_c/QUILLDEX.$$$"));
+  EXPECT_FALSE(fs::exists(root_ / "d/WORK/MYDB.TMP"));  // erased at the end
+}
+
+TEST_F(LauncherRun, BatchFileRunsThroughTheCommandInterpreterInItsDirectory) {
+  OnStart("QDMAIN", 1, HandOff(3, "D:\\TOOLS\\SETUP.BAT", "X"));
+  const Outcome run = Launch({}, "click 10 10\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp +
+                         "\nCOMMAND TOOLS | /C SETUP.BAT X\n"
+                         "QDMAIN WORK | D:\\WORK\\MYDB " +
+                         kStamp + "\n");
+  EXPECT_EQ(run.out, "\n(Hit any key or click to return to QuillDex.... ");
+  EXPECT_NE(run.trace.find("EXEC D:\\BIN\\COMMAND.COM /C SETUP.BAT X\n"), std::string::npos);
+}
+
+TEST_F(LauncherRun, ProgramRunsWithItsParametersAndThePauseWaitsForAKey) {
+  OnStart("QDMAIN", 1, HandOff(2, "D:\\TOOLS\\EDIT.EXE", "readme.txt"));
+  const Outcome run = Launch({}, "");  // no key for the pause: the script is used up there
+  EXPECT_EQ(run.exit_code, 86);
+  EXPECT_EQ(run.log,
+            std::string("QDMAIN WORK | QUILLDEX ") + kStamp + "\nEDIT TOOLS | readme.txt\n");
+  EXPECT_EQ(run.trace.substr(run.trace.size() - 8), "EXIT 86\n");
+}
+
+TEST_F(LauncherRun, MissingProgramIsReportedAndQdMainRestarted) {
+  OnStart("QDMAIN", 1, HandOff(2, "D:\\TOOLS\\NOPE.EXE", ""));
+  const Outcome run = Launch({}, "key Esc\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "Program NOPE.EXE not found\n"
+            "QuillDex launch attempt failed    (Hit any key or click when ready.... ");
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp +
+                         "\nQDMAIN WORK | D:\\WORK\\MYDB " + kStamp + "\n");
+}
+
+TEST_F(LauncherRun, UnreachableDirectoryIsReported) {
+  OnStart("QDMAIN", 1, HandOff(2, "D:\\GONE\\EDIT.EXE", ""));
+  const Outcome run = Launch({}, "key a\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "Cannot change to directory D:\\GONE\n"
+            "Program EDIT.EXE not found\n"
+            "QuillDex launch attempt failed    (Hit any key or click when ready.... ");
+}
+
+TEST_F(LauncherRun, MissingStateFileAndMissingTransientFile) {
+  // Exit 69 with neither file: the DBasName stays, the state file cannot be read.
+  OnStart("QDMAIN", 1, "exit 69\n");
+  const Outcome run = Launch({"old"}, "key Enter\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "I/O error   2, tempfile \"<DBasName>.TMP\"\n"
+            "QuillDex launch attempt failed    (Hit any key or click when ready.... ");
+  // (the stub's log joins the arguments with single blanks)
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | D:\\WORK\\OLD ") + kStamp +
+                         "\nQDMAIN WORK | D:\\WORK\\OLD " + kStamp + "\n");
+}
+
+TEST_F(LauncherRun, TransientFileOnTheConfiguredDrive) {
+  Write("d/BIN/QUILLDEX.INI", "[QUILLDEX]\r\nTransientFileOnDrive=D\r\n");
+  OnStart("QDMAIN", 1, HandOff(1, "", "", "D:\\WORK\\OTHER", "d/QUILLDEX.$$$"));
+  const Outcome run = Launch({}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp +
+                         "\nCOMMAND WORK | \nQDMAIN WORK | D:\\WORK\\OTHER " + kStamp + "\n");
+  EXPECT_FALSE(fs::exists(root_ / "d/QUILLDEX.$$$"));
+}
+
+TEST_F(LauncherRun, StartDirectoryGoneHalts) {
+  OnStart("QDMAIN", 1, "cd /\nrm -rf '" + (root_ / "d/WORK").string() + "'\nexit 69\n");
+  const Outcome run = Launch({}, "key Enter\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,  // the state file's directory is gone too: path not found
+            "I/O error   3, tempfile \"<DBasName>.TMP\"\n"
+            "QuillDex launch attempt failed    (Hit any key or click when ready.... "
+            "Cannot return to directory D:\\WORK - Halting\n");
+  EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp + "\n");
+}
+
+}  // namespace
