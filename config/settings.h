@@ -125,7 +125,8 @@ bool ParseSettingsLine(std::string_view line, Settings& settings);
 std::string SettingsFileName(std::string_view programPath);
 
 // Reads the settings file beside the program programPath into settings (a missing file is
-// first created with the default lines). Returns the DOS result of the last file operation;
+// first created with the default lines). QDMain calls it only when it was given an "I@" path;
+// without one the built-in defaults hold. Returns the DOS result of the last file operation;
 // whatever happens, settings hold the defaults or what the file supplied. Never fails loudly.
 dos::Error ReadSettingsFile(dos::Machine& dos, std::string_view programPath, Settings& settings);
 // The same for a settings file named directly (the settings editor knows the file's path).
