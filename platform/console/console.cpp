@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/automation/trace.h"
-#include "platform/input/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace console {
 namespace {
@@ -25,11 +25,12 @@ bool StdoutIsTerminal() {
 
 }  // namespace
 
+// One character set table for the DOS layer and the console.
 std::string Cp437ToUtf8(std::string_view cp437) {
-  return input::Cp437ToUtf8(cp437);
+  return dos::Cp437ToUtf8(cp437);
 }
 std::string Utf8ToCp437(std::string_view utf8) {
-  return input::Utf8ToCp437(utf8);
+  return dos::Utf8ToCp437(utf8);
 }
 
 void Write(std::string_view cp437) {

@@ -1,5 +1,6 @@
 #include "platform/console/terminal_keys.h"
 
+#include "platform/dos/cp437.h"
 #include "platform/input/cp437.h"
 
 namespace console {
@@ -180,7 +181,7 @@ TerminalDecode DecodeCharacter(std::string_view b, bool more_may_follow) {
   size_t pos = 0;
   const std::optional<char32_t> cp = input::DecodeUtf8(b, pos);
   if (!cp) return KeyOf(input::KeyFromChar('?'), 1);
-  return KeyOf(input::KeyFromChar(input::Cp437FromCodePoint(*cp).value_or('?')), pos);
+  return KeyOf(input::KeyFromChar(dos::UnicodeToCp437(*cp).value_or('?')), pos);
 }
 
 }  // namespace
