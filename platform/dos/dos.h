@@ -8,6 +8,11 @@
 // case-insensitive match in byte order; a missing last component is fine when creating,
 // and new names are created as written. "." and ".." never climb above a drive's root.
 //
+// A trailing "." of a name is dropped ("NAME." is NAME). A name holding NUL or '/' cannot be
+// a host name and gives kPathNotFound. A path on an unmapped drive gives kPathNotFound for file
+// services and kInvalidDrive for SetCurrentDrive / ChangeDirectory / CurrentDirectory.
+// Host names are UTF-8 and DOS names CP437 (cp437.h converts).
+//
 // No call throws or aborts: every failure is a DOS error code (errors.h).
 #pragma once
 
@@ -49,6 +54,15 @@ struct HostEnvironment {
 
 // Every file operation is reported here before it runs, so that tests can count I/O and
 // inject faults: return kOk to let it run, or a DOS error to make it fail with that error.
+// Exactly one call per operation, after the DOS path has been resolved (a path that does not
+// resolve fails without a call), with the host path of the file (of the directory for List):
+//   File: Open Open, Create Create, Seek Seek, Read Read, Write Write, Truncate Write,
+//         SizeInRecords / SizeInBytes Size, Close Close (the destructor closes silently).
+//   TextFile: OpenRead / Append Open, Create Create, each ReadLine Read, each Write /
+//         WriteLine Write (written through at once: no buffered output), Close Close.
+//   Machine: Exists Open, List Open, Erase Erase, Rename Rename (source path),
+//         MakeDirectory MakeDir, ChangeDirectory ChangeDir.
+// Not hooked: FreeSpace, SetCurrentDrive, Run, SetUpPrefix and the path queries.
 enum class IoOp { Open, Create, Read, Write, Seek, Size, Close, Erase, Rename, MakeDir, ChangeDir };
 using IoHook = std::function<Error(IoOp op, const std::string& host_path)>;
 
@@ -84,26 +98,38 @@ class Machine {
   Result<uint64_t> FreeSpace(char drive = 0) const;  // bytes free on the drive's file system
 
   // --- paths ----------------------------------------------------------------------------
-  // Absolute DOS form "D:\DIR\NAME" of a DOS path (no file system access; '.'/'..' folded).
+  // Absolute DOS form "D:\DIR\NAME" of a DOS path, upper-cased (no file system access;
+  // '.'/'..' folded; any drive letter, mapped or not).
   Result<std::string> FullPath(std::string_view dos_path) const;
   // Host path of a DOS path. for_create allows the last component to be missing.
   Result<std::string> HostPath(std::string_view dos_path, bool for_create = false) const;
   // DOS form of a host path (upper-cased, on the drive with the longest root containing it).
   Result<std::string> DosPathOfHost(std::string_view host_path) const;
   // Command-line rule: an argument containing '/' after its first character, or starting
-  // with "./", "../" or "~/", is a host path and becomes its DOS form; others are unchanged.
+  // with "./", "../" or "~/" ($HOME), is a host path and becomes its DOS form (a trailing '/'
+  // stays as a trailing '\'); others ("/A:5-20", "/ALL", "/D", DOS paths) are unchanged, and
+  // so is a host path without a DOS form. The argument is returned in the bytes given: convert
+  // command-line UTF-8 to CP437 afterwards.
   std::string ArgumentToDos(std::string_view argument) const;
 
   // --- files by name -----------------------------------------------------------------------
   bool Exists(std::string_view dos_path) const;  // true when it can be opened for reading
-  Error Erase(std::string_view dos_path);
+  Error Erase(std::string_view dos_path);        // a directory: kAccessDenied
+  // A taken new name gives kAccessDenied; another drive letter kNotSameDevice.
   Error Rename(std::string_view from, std::string_view to);
   // Entries of a directory matching a DOS wildcard pattern ("C:\X\*.QDL"); sorted by name.
+  // NAME.EXT matching: '*' any run, '?' one character (or none at the end of the name or
+  // extension); "*" alone is "*.*"; "." and ".." are never listed. No match is an empty list
+  // (kOk); a missing directory kPathNotFound. Host names differing only in case are listed
+  // once, as the one a lookup finds.
   Result<std::vector<DirEntry>> List(std::string_view dos_pattern) const;
 
   // --- clock and environment ---------------------------------------------------------------
   DateTime Now() const;  // QUILLDEX_CLOCK when set (it does not advance), else the host clock
-  // The DOS environment: COMSPEC, PATH (see PLATFORM rules) and every host variable.
+  // The DOS environment (names are matched ignoring case, values are CP437):
+  // COMSPEC = the host's when set, else C:\QUILLDEX\COMMAND.COM; PATH = QUILLDEX_PATH when set,
+  // else "C:\QUILLDEX;" then each host PATH directory in its DOS form, joined by ';';
+  // any other name = the host variable.
   std::optional<std::string> GetEnv(std::string_view name) const;
   const HostEnvironment& host() const { return host_; }
 
@@ -111,13 +137,19 @@ class Machine {
   // Resolves the DOS program name through the drives and execs the host file directly with
   // the command tail split at blanks (double quotes group); never through a host shell.
   // The child starts in the host directory of the current DOS directory, with the host
-  // environment plus COMSPEC. Traces "EXEC program tail". Waits and returns the exit code.
+  // environment plus COMSPEC. Traces "EXEC program tail" ("EXEC program" for an empty tail)
+  // before trying. Waits and returns the exit code (a child killed by signal n: 128 + n).
+  // Cannot start: 2/3 not found, 5 not an executable file, 8 out of memory, 11 bad format
+  // (a file without "#!" is never handed to a shell). SIGINT/SIGQUIT are ignored meanwhile.
+  // Arguments are converted from CP437 to UTF-8; argv[0] is the host path.
   ExecResult Run(std::string_view dos_program, std::string_view command_tail);
   static std::vector<std::string> SplitCommandTail(std::string_view tail);
 
   // --- the prefix C:\QUILLDEX\ --------------------------------------------------------------
-  // Creates C:\QUILLDEX when missing and (re)makes the links of the DOS program names and the
-  // data files to the host files in bin_dir / data_dir. Returns the first failure.
+  // Creates C:\ and C:\QUILLDEX when missing and (re)makes the links of the DOS program names
+  // (QUILLDEX.EXE -> bin_dir/quilldex, ...) and of QUILLDEX.HLP, QUILLDEX.DOC and QDZIPBAK.BAT
+  // (-> the same names in data_dir), even to targets that do not exist yet. A link already
+  // pointing right is left alone; QUILLDEX.INI is never touched. Returns the first failure.
   Error SetUpPrefix(const std::string& bin_dir, const std::string& data_dir);
 
   // --- test support ---------------------------------------------------------------------
@@ -139,6 +171,10 @@ class Machine {
 };
 
 // A DOS file of fixed-size records (record_size 1 = bytes). Closed by Close() or the destructor.
+// An open File refers to its Machine (for the hook): keep the Machine in place meanwhile.
+// Read of a record cut short by the end of the file gives kDiskRead and leaves the position at
+// the record's start; Read on a Mode::Write file kNotOpenForInput, Write on Mode::Read
+// kNotOpenForOutput, anything on a closed file kFileNotOpen. Opening a directory: kAccessDenied.
 class File {
  public:
   enum class Mode { Read, Write, ReadWrite };

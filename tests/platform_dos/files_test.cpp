@@ -88,6 +88,15 @@ TEST_F(FilesTest, OpenAndCreateErrors) {
   }
 }
 
+TEST_F(FilesTest, FullDiskWriteIsDiskWriteError) {
+  File f;
+  ASSERT_EQ(f.Open(dos_, "Z:\\DEV\\FULL", 4, File::Mode::Write), kOk);  // ENOSPC on write
+  EXPECT_EQ(f.Write(Record(1)), kDiskWrite);
+  TextFile t;
+  ASSERT_EQ(t.Append(dos_, "Z:\\dev\\full"), kOk);
+  EXPECT_EQ(t.WriteLine("x"), kDiskWrite);
+}
+
 TEST_F(FilesTest, WrongModeAndClosedFileErrors) {
   WriteHostFile("d/F.BIN", "abcd");
   File f;
