@@ -1,0 +1,73 @@
+// How the command interpreter reads a command line: the command word, the built-in it names,
+// the arguments, the %-substitution of batch lines and the three forms of IF. Pure functions
+// over IBM PC text; nothing here touches the machine.
+//
+// Delimiters between arguments are blanks, tabs, ',', ';' and '=', as on DOS; a '/' starts a
+// new argument (a switch, "COPY A B/V"). Double quotes group, and stay in the argument.
+// Redirection ('<', '>', '|') is not a feature: those characters are ordinary text.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stand_ins {
+
+enum class Builtin { None, Echo, Copy, Pause, Cls, Cd, Del, Rem, Exit, If, Goto, Call };
+
+struct ParsedCommand {
+  Builtin builtin = Builtin::None;
+  std::string word;  // the command word as written ("ECHO", "C:\BIN\EDIT.EXE", "D:")
+  std::string tail;  // everything after it, its first separator included (" hi", ".", "/X")
+};
+
+bool IsDelimiter(char c);  // blank, tab, ',', ';', '='
+std::string TrimLeft(std::string_view text);
+std::string Trim(std::string_view text);
+std::string UpperAscii(std::string_view text);  // only a-z change, as everywhere in DOS
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Splits a line (leading blanks and '@' already removed) into command word and tail. A word
+// whose leading letters name a built-in, followed by the end or a non-letter ("ECHO.",
+// "CD\", "CD.."), is that built-in; anything else names a program.
+ParsedCommand ParseCommand(std::string_view line);
+
+// The arguments of a tail, split at delimiters; quotes group and are kept.
+std::vector<std::string> SplitArguments(std::string_view tail);
+
+// What ECHO does with its tail.
+struct EchoAction {
+  enum class Kind { ShowState, SetOn, SetOff, Print };
+  Kind kind = Kind::ShowState;
+  std::string text;  // Kind::Print
+};
+EchoAction ParseEcho(std::string_view tail);
+
+// Batch-line substitution: %0-%9 become the batch's parameters (missing ones are empty), %%
+// becomes %, %NAME% the environment variable NAME (empty when unset); a lone % is dropped.
+std::string ExpandBatchLine(std::string_view line, const std::vector<std::string>& parameters,
+                            const std::function<std::optional<std::string>(std::string_view)>& env);
+
+// IF [NOT] ERRORLEVEL n command | IF [NOT] EXIST file command | IF [NOT] a==b command.
+struct IfCommand {
+  enum class Kind { Errorlevel, Exist, Compare };
+  Kind kind = Kind::Compare;
+  bool negate = false;
+  int level = 0;        // Errorlevel
+  std::string left;     // Exist: the file; Compare: the left string
+  std::string right;    // Compare
+  std::string command;  // what runs when the condition holds
+};
+// nullopt for a malformed IF (no command, no "==", a level that is not a number): "Syntax error".
+std::optional<IfCommand> ParseIf(std::string_view tail);
+
+// The label a batch line defines (":END" -> "END"), nullopt for other lines.
+std::optional<std::string> LabelOfLine(std::string_view line);
+
+// The command line of `command /C a b c`: the host arguments after /C joined by blanks, so
+// that `command /C "ECHO hi"` and `command /C ECHO hi` are the same line.
+std::string JoinArguments(const std::vector<std::string>& arguments);
+
+}  // namespace stand_ins
