@@ -1,8 +1,9 @@
 #include "ui/checks.h"
 
+#include <optional>
 #include <string>
 
-#include "ui/private/settings_number.h"
+#include "config/settings.h"
 
 namespace ui {
 
@@ -13,9 +14,9 @@ NumberCheck CheckNumber(std::string_view text, int maximum) {
   for (char c : digits) {
     if (c < '0' || c > '9') return {};
   }
-  const NumberCheck n = detail::SettingsNumber(digits);
-  if (!n.valid || n.value > maximum) return {false, n.value};
-  return n;
+  const std::optional<int16_t> n = config::SettingsNumber(digits);
+  if (!n || *n > maximum) return {};
+  return {true, *n};
 }
 
 bool CheckDate(std::string_view month_text, std::string_view day_text) {

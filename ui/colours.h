@@ -1,6 +1,6 @@
-// The colour roles and the few behaviour settings the screen toolkit needs. The program fills
-// them from its settings file before it creates its Toolkit; the defaults here are the built-in
-// ones, so the toolkit works (and is tested) without the settings reader.
+// The colour roles and the few behaviour settings the screen toolkit needs. A program fills
+// them from its Settings (ui/settings.h) before it creates its Toolkit; the defaults here are
+// the built-in ones.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "ui/input.h"
 #include "ui/key_code.h"
 #include "ui/layout.h"
+#include "ui/settings.h"
 
 namespace ui {
 namespace {
@@ -179,6 +180,24 @@ TEST(CheckDate, KnowsTheMonthLengths) {
   for (const Case& c : cases) {
     EXPECT_EQ(CheckDate(c.month, c.day), c.valid) << c.month << "/" << c.day;
   }
+}
+
+TEST(Settings, GiveTheColourRolesAndStyle) {
+  config::Settings s;
+  s.BasicBackGround = 4;
+  s.MessageColor = 13;
+  s.BeepLength = 55;
+  s.ButtonBounceDelay = 0;
+  s.SetInsertModeTo = false;
+  const Colours c = ColoursFromSettings(s);
+  EXPECT_EQ(c.BasicBackGround, 4);
+  EXPECT_EQ(c.MessageColor, 13);
+  EXPECT_EQ(c.DarkBorderEdge, 0);
+  const Style style = StyleFromSettings(s);
+  EXPECT_EQ(style.BeepLength, 55);
+  EXPECT_EQ(style.BeepFrequency, 1500);
+  EXPECT_EQ(style.ButtonBounceDelay, 0);
+  EXPECT_FALSE(style.SetInsertModeTo);
 }
 
 }  // namespace
