@@ -46,7 +46,7 @@ struct IoCounter {
 };
 
 class StoreTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
@@ -149,6 +149,7 @@ class StoreTest : public ::testing::Test {
     }
   }
 
+  // Public so that table-driven cases can drive the fixture.
   std::filesystem::path root_;
   std::unique_ptr<dos::Machine> machine_;
   IoCounter io_;
