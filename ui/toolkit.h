@@ -2,6 +2,30 @@
 // colour roles and settings, the fixed layout, the mouse record, the status line, the line
 // editor's clipboard and modes. Each graphical program owns one Toolkit and passes it to every
 // toolkit call.
+//
+// Library `ui` at a glance:
+//   ui/toolkit.h     Toolkit, MouseState, Clipboard, PointerHidden
+//   ui/colours.h     Colours (the colour roles), Style (beep, bounce delay, insert mode)
+//   ui/settings.h    ColoursFromSettings, StyleFromSettings (from config::Settings)
+//   ui/geometry.h    Rect, Panel, Box
+//   ui/layout.h      Layout (every panel, box and button), LayoutScreens, StandardButtons,
+//                    MainCommandButtons, ListCommandButtons
+//   ui/graphics.h    OpenGraphics, CloseGraphics, kGraphicsUnavailableExitCode
+//   ui/draw.h        FillRect, DrawText, DrawShadowText, EraseCells, DrawPanel,
+//                    DrawShadowedPanel, DrawBox, DrawScreenFrame, DrawMainScreen,
+//                    DrawItemCounter, DrawListScreen
+//   ui/button.h      Button, FitButton, MakeButton, SetLabel, HotLetter, AnswersTo
+//   ui/buttons.h     DrawButton, PressButton, ClickButton, TestButton, Beep, AskYesNoCancel
+//   ui/status.h      ShowStatus, ForgetStatus, StatusText, status::k... numbers
+//   ui/key_code.h    KeyCode, ToKeyCode, keycode::k... codes
+//   ui/input.h       QueryMouse, TakeMousePress, MouseX/Y, KeyWaiting, ReadKeyCode,
+//                    WaitForInput, InputWaiting, FlushInput, ConfineMouse, ClickInside
+//   ui/text_field.h  TextField, EditField, DrawField, ShowClipboard, edit_exit::k...,
+//                    kRecordPanelZones
+//   ui/checks.h      CheckNumber, CheckDate
+//
+// Typical start:  ui::Toolkit tk(device, ui::ColoursFromSettings(s), ui::StyleFromSettings(s));
+//                 if (!ui::OpenGraphics(tk)) return ui::kGraphicsUnavailableExitCode;
 #pragma once
 
 #include <cstdint>
