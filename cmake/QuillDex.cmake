@@ -1,16 +1,21 @@
 # Helpers shared by every subsystem's CMakeLists.
 
 # quilldex_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
-# Every test runs headless and never waits on a terminal.
+# Every test runs headless and never waits on a terminal. Tests find the built programs through
+# QUILLDEX_BUILD_BIN_DIR and the source tree through QUILLDEX_SOURCE_DIR (compile definitions).
 function(quilldex_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Where the programs and sources are, also for tests run outside CTest.
+  target_compile_definitions(${name} PRIVATE
+    QUILLDEX_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin" QUILLDEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Discovered tests take one environment entry only (a list does not survive the generated
+  # script), so the paths travel as the compile definitions above.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUILLDEX_VIDEO=headless;QUILLDEX_BIN=${CMAKE_BINARY_DIR}/bin;QUILLDEX_SOURCE=${CMAKE_SOURCE_DIR}"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QUILLDEX_VIDEO=headless" TIMEOUT 300)
 endfunction()
 
 # quilldex_bench(NAME SOURCES... LIBS ...): a Google Benchmark binary (not run by ./test).
