@@ -1,6 +1,7 @@
 // The line editor driven by queued keys and clicks on the headless device.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,33 @@ TEST_F(EditFieldTest, EscRedrawsTheStoredText) {
     for (int y = field.y; y < field.y + 8; ++y) text_pixel |= Pixel(x, y) == tk.colours.TextColor;
   }
   EXPECT_TRUE(text_pixel);
+}
+
+// Random editing that never ends the edit early: the line, cursor and overflow stay within
+// their bounds whatever the keys (run under the sanitizers this also checks every index).
+TEST_F(EditFieldTest, RandomEditingKeepsTheFieldConsistent) {
+  const char* names[] = {"Home", "End", "Left",      "Right",  "Ctrl-Left", "Ctrl-Right",
+                         "Ins",  "Del", "Backspace", "Ctrl-T", "Ctrl-Y",    "F6",
+                         "F7",   "F8",  "F9",        "F10",    "Space"};
+  std::mt19937 random(12345);
+  for (int round = 0; round < 300; ++round) {
+    field.max_length = 1 + static_cast<int>(random() % 62);
+    field.text = std::string(random() % 70, 'a' + static_cast<char>(round % 26));
+    for (int i = 0; i < 60; ++i) {
+      if (random() % 3 == 0) {
+        device.QueueKey(input::KeyFromChar(static_cast<uint8_t>('A' + random() % 26)));
+      } else {
+        device.QueueKey(*input::KeyFromName(names[random() % std::size(names)]));
+      }
+    }
+    device.QueueKey(*input::KeyFromName("Enter"));
+    ASSERT_EQ(EditField(tk, field), 13);
+    ASSERT_LE(field.length(), field.max_length);
+    ASSERT_GE(field.cursor, 1);
+    ASSERT_LE(field.cursor, field.length() + 1);
+    ASSERT_LE(field.overflow.size(), kMaxOverflow);
+    ASSERT_LE(tk.clipboard.text.size(), static_cast<std::size_t>(kMaxFieldLength));
+  }
 }
 
 }  // namespace
