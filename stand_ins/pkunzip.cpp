@@ -1,0 +1,114 @@
+// pkunzip: every file of a ZIP archive into one directory. An entry's name is cut to its last
+// component ("DB/MYDB.QDL" and "../../X" write MYDB.QDL and X in the directory), so an archive
+// can never place a file anywhere else; directory entries are skipped. libzip checks each
+// entry's CRC as it is read, and a damaged entry is not written.
+#include <zip.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "stand_ins/archivers.h"
+#include "stand_ins/arguments.h"
+#include "stand_ins/copy_command.h"
+#include "stand_ins/private/whole_file.h"
+
+namespace stand_ins {
+namespace {
+
+// The file name an entry is written under, or empty when it cannot be one.
+std::string EntryFileName(std::string_view entry) {
+  const size_t split = entry.find_last_of("/\\");
+  const std::string_view name = split == std::string_view::npos ? entry : entry.substr(split + 1);
+  if (name.empty() || name == "." || name == ".." || name.find(':') != std::string_view::npos) {
+    return {};
+  }
+  return std::string(name);
+}
+
+// The whole entry, or false with libzip's reason in `error`.
+bool ReadEntry(zip_t* zip, zip_uint64_t index, std::string& bytes, std::string& error) {
+  zip_file_t* file = zip_fopen_index(zip, index, 0);
+  if (file == nullptr) {
+    error = zip_strerror(zip);
+    return false;
+  }
+  char buffer[65536];
+  zip_int64_t n = 0;
+  while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  if (n < 0) error = zip_file_strerror(file);
+  zip_fclose(file);
+  return n == 0;
+}
+
+}  // namespace
+
+int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
+  std::vector<std::string> paths;
+  for (const std::string& argument : arguments) {
+    if (!argument.empty() && argument.front() != '-') paths.push_back(DosArgument(dos, argument));
+  }
+  if (paths.empty() || paths.size() > 2) {
+    console::WriteLine("Usage: PKUNZIP archive [directory]");
+    return 1;
+  }
+  std::string archive = paths[0];
+  if (!dos.Exists(archive)) archive = WithZipExtension(archive);
+  const std::string named_directory = paths.size() > 1 ? paths[1] : std::string(".");
+  std::string directory = named_directory;
+
+  const dos::Result<std::string> host = dos.HostPath(archive);
+  if (!host.ok() || !dos.Exists(archive)) {
+    console::WriteLine("Archive not found: " + paths[0]);
+    return 2;
+  }
+  if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
+  if (!dos.List(directory + "*.*").ok()) {
+    console::WriteLine("Directory not found: " + named_directory);
+    return 2;
+  }
+
+  int open_error = 0;
+  zip_t* zip = zip_open(host.value.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error);
+  if (zip == nullptr) {
+    console::WriteLine("Bad archive: " + archive);
+    return 3;
+  }
+  int result = 0;
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+    const std::string entry = raw == nullptr ? std::string() : std::string(raw);
+    if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a directory
+    const std::string name = EntryFileName(entry);
+    if (name.empty()) {
+      console::WriteLine("Skipping " + entry + ": not a file name");
+      result = 3;
+      continue;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool stored = zip_stat_index(zip, index, 0, &stat) == 0 &&
+                        (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
+    std::string bytes, error;
+    if (!ReadEntry(zip, index, bytes, error)) {
+      console::WriteLine("Bad archive entry " + name + ": " + error);
+      result = 3;
+      continue;
+    }
+    console::WriteLine((stored ? "Extracting: " : " Inflating: ") + name);
+    if (dos::Error error = WriteWholeFile(dos, directory + name, bytes); error != dos::kOk) {
+      console::WriteLine("Cannot write " + directory + name + ": " +
+                         std::string(FileErrorMessage(error)));
+      dos.Erase(directory + name);
+      result = 4;
+    }
+  }
+  zip_discard(zip);  // opened for reading: nothing to write back
+  return result;
+}
+
+}  // namespace stand_ins

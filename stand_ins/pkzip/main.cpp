@@ -1,0 +1,13 @@
+// PKZIP.EXE: ZIP archives of the suite's backups.
+#include <string>
+#include <vector>
+
+#include "platform/automation/trace.h"
+#include "platform/dos/dos.h"
+#include "stand_ins/archivers.h"
+
+int main(int argc, char** argv) {
+  dos::Machine dos = dos::Machine::FromProcess();
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return automation::Exit(stand_ins::PkzipMain(dos, arguments));
+}

@@ -1,0 +1,111 @@
+// pkzip and pkunzip as the backup and restore use them: a round trip of the three database
+// files, host and DOS paths, and what a missing input or a damaged archive does.
+#include <zip.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/stand_ins/drive_fixture.h"
+
+namespace {
+
+using stand_ins_test::ProcessRun;
+
+class ArchiversTest : public stand_ins_test::DriveFixture {
+ protected:
+  void SetUp() override {
+    DriveFixture::SetUp();
+    for (int i = 0; i < 256; ++i) binary_ += static_cast<char>(i);
+    for (int i = 0; i < 5000; ++i) repetitive_ += "record " + std::to_string(i % 7) + "\r\n";
+    Write("DB/MYDB.QDL", binary_);
+    Write("DB/MYDB.QDI", repetitive_);
+    Write("DB/MYDB.QDD", "");
+  }
+
+  // The names held in an archive, in order, as another ZIP reader sees them.
+  std::vector<std::string> Names(const std::string& path) {
+    std::vector<std::string> names;
+    zip_t* zip = zip_open(Host(path).c_str(), ZIP_RDONLY, nullptr);
+    if (zip == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+      names.emplace_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+    }
+    zip_discard(zip);
+    return names;
+  }
+
+  std::string binary_, repetitive_;
+};
+
+TEST_F(ArchiversTest, RoundTripKeepsEveryByteAndReplacesOldFiles) {
+  Write("BACK/MYDB.ZBK", "an old archive that is not even a ZIP file");
+  const ProcessRun zipped = Run(
+      "pkzip", {"C:\\BACK\\MYDB.ZBK", "C:\\DB\\MYDB.QDL", "C:\\DB\\MYDB.QDI", "C:\\DB\\MYDB.QDD"});
+  EXPECT_EQ(zipped.exit_code, 0) << zipped.out;
+  EXPECT_EQ(zipped.out, "  Adding: MYDB.QDL\n  Adding: MYDB.QDI\n  Adding: MYDB.QDD\n");
+  EXPECT_EQ(Names("BACK/MYDB.ZBK"), (std::vector<std::string>{"MYDB.QDL", "MYDB.QDI", "MYDB.QDD"}));
+  EXPECT_LT(Read("BACK/MYDB.ZBK")->size(), repetitive_.size() / 4) << "compressed";
+
+  // The destination holds a stale copy under a lower-case host name: it is replaced, not doubled.
+  Write("DEST/mydb.qdl", "stale");
+  const ProcessRun unzipped = Run("pkunzip", {Host("BACK/MYDB.ZBK"), Host("DEST")});
+  EXPECT_EQ(unzipped.exit_code, 0) << unzipped.out;
+  EXPECT_EQ(unzipped.out, " Inflating: MYDB.QDL\n Inflating: MYDB.QDI\n Inflating: MYDB.QDD\n");
+  EXPECT_EQ(Read("DEST/mydb.qdl"), binary_);
+  EXPECT_EQ(Read("DEST/MYDB.QDI"), repetitive_);
+  EXPECT_EQ(Read("DEST/MYDB.QDD"), "");
+  EXPECT_FALSE(Read("DEST/MYDB.QDL")) << "a second file beside mydb.qdl";
+}
+
+TEST_F(ArchiversTest, MissingInputLeavesOldArchiveAlone) {
+  Write("BACK/OLD.ZBK", "old");
+  const ProcessRun run =
+      Run("pkzip", {"C:\\BACK\\OLD.ZBK", "C:\\DB\\MYDB.QDL", "C:\\DB\\NONE.QDI"});
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.out, "File not found: C:\\DB\\NONE.QDI\n");
+  EXPECT_EQ(Read("BACK/OLD.ZBK"), "old");
+}
+
+TEST_F(ArchiversTest, BadOrMissingArchiveWritesNothing) {
+  Write("BACK/BAD.ZBK", "PK\x03\x04 this is not really a ZIP archive");
+  const ProcessRun bad = Run("pkunzip", {"C:\\BACK\\BAD.ZBK", "C:\\DEST\\"});
+  EXPECT_NE(bad.exit_code, 0);
+  const ProcessRun missing = Run("pkunzip", {"C:\\BACK\\NONE.ZBK", "C:\\WORK"});
+  EXPECT_NE(missing.exit_code, 0);
+  EXPECT_EQ(missing.out, "Archive not found: C:\\BACK\\NONE.ZBK\n");
+
+  // An archive whose data was damaged after it was made: the entry is not written.
+  ASSERT_EQ(Run("pkzip", {"C:\\BACK\\X.ZBK", "C:\\DB\\MYDB.QDI"}).exit_code, 0);
+  std::string archive = *Read("BACK/X.ZBK");
+  archive[archive.size() / 3] ^= 0x55;
+  Write("BACK/X.ZBK", archive);
+  const ProcessRun damaged = Run("pkunzip", {"C:\\BACK\\X.ZBK", "C:\\WORK"});
+  EXPECT_NE(damaged.exit_code, 0);
+  EXPECT_FALSE(Read("WORK/MYDB.QDI"));
+}
+
+TEST_F(ArchiversTest, EntryNamesCannotLeaveTheDirectory) {
+  std::filesystem::create_directories(drive_c_ / "BACK");
+  zip_t* zip = zip_open(Host("BACK/EVIL.ZIP").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+  ASSERT_NE(zip, nullptr);
+  const std::string data = "payload";
+  for (const char* name : {"../../OUTSIDE.TXT", "SUB/INNER.TXT", "SUB/"}) {
+    if (std::string(name).back() == '/') {
+      zip_dir_add(zip, name, 0);
+    } else {
+      zip_file_add(zip, name, zip_source_buffer(zip, data.data(), data.size(), 0), 0);
+    }
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+  const ProcessRun run = Run("pkunzip", {"C:\\BACK\\EVIL", "C:\\DEST"});
+  EXPECT_EQ(run.exit_code, 2) << "DEST does not exist yet";
+  std::filesystem::create_directories(drive_c_ / "DEST");
+  const ProcessRun again = Run("pkunzip", {"C:\\BACK\\EVIL", "C:\\DEST"});
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_EQ(Read("DEST/OUTSIDE.TXT"), data);
+  EXPECT_EQ(Read("DEST/INNER.TXT"), data);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "OUTSIDE.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(drive_c_ / "DEST" / "SUB"));
+}
+
+}  // namespace

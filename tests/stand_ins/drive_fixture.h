@@ -1,0 +1,53 @@
+// A private C: drive in a temporary directory for runs of the stand-in programs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/command/process_runner.h"
+
+namespace stand_ins_test {
+
+class DriveFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("stand_ins_test_" + std::to_string(::getpid()) + "_" + info->name());
+    std::filesystem::remove_all(root_);
+    drive_c_ = root_ / "home" / "drive_c";
+    std::filesystem::create_directories(drive_c_ / "WORK");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  void Write(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path host = drive_c_ / path;
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host, std::ios::binary) << bytes;
+  }
+  std::optional<std::string> Read(const std::string& path) const {
+    std::ifstream in(drive_c_ / path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string Host(const std::string& path) const { return (drive_c_ / path).string(); }
+
+  // Runs a program of build/bin in C:\WORK.
+  ProcessRun Run(const std::string& program, const std::vector<std::string>& args) {
+    const std::map<std::string, std::string> env{{"QUILLDEX_HOME", (root_ / "home").string()},
+                                                 {"QUILLDEX_CLOCK", "1994-03-05T10:20:30"}};
+    return RunProgram(BinDir() + "/" + program, args, Host("WORK"), env);
+  }
+
+  std::filesystem::path root_, drive_c_;
+};
+
+}  // namespace stand_ins_test
