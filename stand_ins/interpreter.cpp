@@ -109,7 +109,10 @@ void Interpreter::RunProgram(const ParsedCommand& command, bool called) {
   const std::optional<FoundProgram> found = FindProgram(dos_, command.word);
   if (!found) return Fail(dos::kFileNotFound, "Bad command or file name");
   if (found->batch) return StartBatch(found->path, command, called);
-  const dos::ExecResult result = dos_.Run(found->path, command.tail);
+  // The full name, as DOS starts a program; the tail without the blanks that separate it.
+  const dos::Result<std::string> full = dos_.FullPath(found->path);
+  const dos::ExecResult result =
+      dos_.Run(full.ok() ? full.value : found->path, TrimLeft(command.tail));
   switch (result.error) {
     case dos::kOk:
       errorlevel_ = result.exit_code;

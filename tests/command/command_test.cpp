@@ -27,7 +27,7 @@ constexpr const char* kExit3 = "#!/bin/sh\nexit 3\n";
 constexpr const char* kShowArgs = "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n";
 
 struct FileCheck {
-  std::string path;                    // under drive_c, host form ("WORK/B.TXT")
+  std::string path;  // under drive_c, host form ("WORK/B.TXT"); or "@printed", "@trace"
   std::optional<std::string> content;  // nullopt: must not exist
 };
 
@@ -111,8 +111,8 @@ TEST_P(CommandTest, PrintsAndEndsAsDosDoes) {
   EXPECT_EQ(run.out, c.expected_out);
   EXPECT_EQ(run.exit_code, c.expected_code);
   for (const FileCheck& check : c.checks) {
-    if (check.path == "@printed") {
-      std::ifstream in(root_ / "printed.txt", std::ios::binary);
+    if (check.path.front() == '@') {  // @printed: the print command's input; @trace: the trace
+      std::ifstream in(root_ / (check.path.substr(1) + ".txt"), std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *check.content);
       continue;
     }
@@ -142,7 +142,12 @@ const Case kCases[] = {
      "Bad command or file name\n",
      2},
     {"ProgramExitCodeIsErrorlevel", {}, {"/C", "exit3"}, "", 3},
-    {"ProgramGetsArguments", {}, {"/C", "ARGS.EXE one two"}, "[one]\n[two]\n", 0},
+    {"ProgramGetsArguments",
+     {},
+     {"/C", "ARGS.EXE one  two"},
+     "[one]\n[two]\n",
+     0,
+     {{"@trace", "EXEC C:\\BIN\\ARGS.EXE one  two\nEXIT 0\n"}}},
     {"ProgramByPath", {}, {"/C", "C:\\BIN\\EXIT3"}, "", 3},
 
     // --- COPY ---
