@@ -100,12 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // dbcheck, run as a program on host paths: 0 sound, 1 broken, 2 unreadable.
 TEST_F(Checker, DbcheckExitCodes) {
-  // QUILLDEX_BIN when set, else the bin folder beside the tests folder of this binary.
+  // The bin folder of this build (a compile definition), else QUILLDEX_BIN.
+#ifdef QUILLDEX_BUILD_BIN_DIR
+  const std::filesystem::path bin = QUILLDEX_BUILD_BIN_DIR;
+#else
   const char* bin_env = std::getenv("QUILLDEX_BIN");
-  const std::filesystem::path bin =
-      bin_env != nullptr
-          ? std::filesystem::path(bin_env)
-          : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+  if (bin_env == nullptr) GTEST_SKIP() << "QUILLDEX_BIN not set";
+  const std::filesystem::path bin = bin_env;
+#endif
   const std::string program = (bin / "dbcheck").string();
   if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " not built";
   const std::string env = "QUILLDEX_HOME='" + (root_ / "home").string() + "' ";
