@@ -227,6 +227,9 @@ TEST_P(EditFieldCase, KeysGiveTextCursorOverflowAndCode) {
   EXPECT_EQ(tk.click_column, kNone16);
 }
 
+// Named cases keep test names stable (the default printer would dump the bytes, pointers too).
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Keys, EditFieldCase, testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
