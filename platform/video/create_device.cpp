@@ -1,12 +1,16 @@
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/video/headless.h"
+#include "platform/video/sdl/create.h"
 
 namespace video {
 
-std::unique_ptr<Device> CreateDevice(std::string_view /*title*/) {
-  return std::make_unique<HeadlessDevice>(automation::ProcessScript());
+std::unique_ptr<Device> CreateDevice(std::string_view title) {
+  const char* backend = std::getenv("QUILLDEX_VIDEO");
+  if (backend && std::string_view(backend) == "headless")
+    return std::make_unique<HeadlessDevice>(automation::ProcessScript());
+  return sdl::CreateSdlDevice(title, automation::ProcessScript());
 }
 
 }  // namespace video

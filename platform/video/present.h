@@ -1,0 +1,20 @@
+// Turning the framebuffer into 32-bit ARGB pixels for a window, with the mouse pointer laid
+// over the picture (the pointer never enters the framebuffer).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/video/framebuffer.h"
+
+namespace video {
+
+using ArgbLut = std::array<uint32_t, 16>;  // colour number -> 0xAARRGGBB
+ArgbLut MakeArgbLut();
+
+// Writes the 640 x 480 screen into out, pitch_pixels apart per row.
+void ExpandToArgb(const Framebuffer& screen, const ArgbLut& lut, uint32_t* out, int pitch_pixels);
+// The mouse driver's arrow with its tip at (x, y), clipped to the screen.
+void DrawPointerArgb(int x, int y, const ArgbLut& lut, uint32_t* out, int pitch_pixels);
+
+}  // namespace video

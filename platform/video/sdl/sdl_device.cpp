@@ -1,0 +1,317 @@
+#include "platform/video/sdl/sdl_device.h"
+
+#include <algorithm>
+
+#include "platform/automation/trace.h"
+#include "platform/video/sdl/create.h"
+#include "platform/video/sdl/keys.h"
+
+namespace video::sdl {
+namespace {
+
+// Long operations check for input often; they present at most this often.
+constexpr uint64_t kLongOperationPresentMs = 30;
+
+int ButtonIndex(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Device> CreateSdlDevice(std::string_view title, automation::ScriptReader* script) {
+  return std::make_unique<SdlDevice>(std::string(title), script);
+}
+
+SdlDevice::~SdlDevice() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  // The device lives as long as its program, so this is SDL's one shutdown, not a cycle.
+  beeper_.Close();
+  if (SDL_WasInit(0) != 0) SDL_Quit();
+}
+
+bool SdlDevice::EnterGraphics(std::string& error) {
+  if (!video_up_) {
+    // Ctrl-C stays the terminal's business (SDL would turn it into a quit event), the
+    // compositor and the screensaver are left alone.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only drivers that put a window on a desktop: SDL would otherwise fall back to its
+    // invisible offscreen driver when there is no display. SDL_VIDEODRIVER in the
+    // environment still picks any driver (offscreen for tests, KMSDRM on a bare console).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    video_up_ = true;
+  }
+  if (!window_ && !OpenWindow(error)) return false;
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);  // may be refused by the desktop; the user then clicks
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  // Keys and clicks that reached the window while it was away are stale.
+  SDL_ResetKeyboard();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  in_graphics_ = true;
+  dirty_ = true;
+  Present();
+  return true;
+}
+
+bool SdlDevice::OpenWindow(std::string& error) {
+  // Start at the largest whole multiple of 640 x 480 that fits the usable desktop.
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_ || SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0 ||
+      SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) != 0 || !CreateTexture(error)) {
+    if (error.empty()) error = SDL_GetError();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool SdlDevice::CreateTexture(std::string& error) {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (!texture_) error = SDL_GetError();
+  return texture_ != nullptr;
+}
+
+void SdlDevice::LeaveGraphics() {
+  if (!in_graphics_) return;
+  in_graphics_ = false;
+  beeper_.ToneOff();
+  SDL_HideWindow(window_);
+  SDL_PumpEvents();
+}
+
+void SdlDevice::Present() {
+  if (!in_graphics_ || !texture_) return;
+  int x = pointer_x(), y = pointer_y();
+  bool pointer = pointer_visible();
+  if (!dirty_ && shown_generation_ == screen().generation() && shown_pointer_ == pointer &&
+      (!pointer || (shown_x_ == x && shown_y_ == y)))
+    return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    auto* out = static_cast<uint32_t*>(pixels);
+    ExpandToArgb(screen(), lut_, out, pitch / 4);
+    if (pointer) DrawPointerArgb(x, y, lut_, out, pitch / 4);
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+  shown_generation_ = screen().generation();
+  shown_pointer_ = pointer;
+  shown_x_ = x;
+  shown_y_ = y;
+  last_present_ms_ = SDL_GetTicks64();
+}
+
+void SdlDevice::PointerPlaced() {
+  if (!in_graphics_ || SDL_GetMouseFocus() != window_ ||
+      !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
+    return;
+  int wx = 0, wy = 0;
+  // The middle of the logical pixel, so that the motion event the warp causes maps back
+  // to the same pixel.
+  float fx = static_cast<float>(pointer_x()) + 0.5f, fy = static_cast<float>(pointer_y()) + 0.5f;
+  SDL_RenderLogicalToWindow(renderer_, fx, fy, &wx, &wy);
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+bool SdlDevice::TakePairedText(SDL_Event& text) {
+  // X11 queues a key's text input right behind its key-down event.
+  SDL_PumpEvents();
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) != 1 ||
+      next.type != SDL_TEXTINPUT)
+    return false;
+  return SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1;
+}
+
+bool SdlDevice::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  SDL_Event text;
+  if (IsFullscreenToggle(key.keysym)) {
+    TakePairedText(text);
+    if (key.repeat) return false;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    dirty_ = true;
+    return false;
+  }
+  KeyDown down = TranslateKeyDown(key.keysym);
+  switch (down.kind) {
+    case KeyDown::Kind::Key:
+      TakePairedText(text);
+      PushKey(down.key);
+      return true;
+    case KeyDown::Kind::Nothing:
+      TakePairedText(text);
+      return false;
+    case KeyDown::Kind::Text:
+      break;
+  }
+  if (!TakePairedText(text)) return false;  // a modifier, a dead key, or text still to come
+  auto keys = KeysFromText(text.text.text, Set1FromScancode(key.keysym.scancode));
+  for (const input::Key& k : keys) PushKey(k);
+  return !keys.empty();
+}
+
+bool SdlDevice::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          // DOS had no close button: a close request is the key that leaves a screen.
+          if (!in_graphics_) return false;
+          PushKey(input::Key{27, input::scan::kEsc});
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          dirty_ = true;
+          return false;
+        default:
+          return false;
+      }
+    case SDL_RENDER_DEVICE_RESET: {
+      std::string error;
+      CreateTexture(error);
+      dirty_ = true;
+      return false;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+      dirty_ = true;
+      return false;
+    case SDL_KEYDOWN:
+      return in_graphics_ && HandleKeyDown(e.key);
+    case SDL_TEXTINPUT: {  // text without a key press of its own: compose, IME, dead keys
+      if (!in_graphics_) return false;
+      bool any = false;
+      for (const input::Key& k : KeysFromText(e.text.text, 0)) {
+        PushKey(input::KeyFromChar(k.ch));
+        any = true;
+      }
+      return any;
+    }
+    case SDL_MOUSEMOTION:
+      // Logical coordinates (SDL rescales them) but not clamped: the letterbox gives
+      // positions off the picture, which MovePointerTo clamps.
+      if (in_graphics_) MovePointerTo(e.motion.x, e.motion.y);
+      return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = ButtonIndex(e.button.button);
+      if (!in_graphics_ || button < 0) return false;
+      MovePointerTo(e.button.x, e.button.y);
+      if (e.type == SDL_MOUSEBUTTONUP) {
+        ButtonUp(button);
+        return false;
+      }
+      ButtonDown(button);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool SdlDevice::DrainEvents() {
+  if (!video_up_) return false;
+  bool input = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) input |= HandleEvent(e);
+  return input;
+}
+
+void SdlDevice::WaitForEvent() {
+  if (scripted()) {
+    DrainEvents();
+    Present();
+    WaitForScriptInput();
+    return;
+  }
+  for (;;) {
+    Present();
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 250)) continue;
+    bool input = HandleEvent(e);
+    input |= DrainEvents();
+    if (input) return;
+  }
+}
+
+void SdlDevice::LongOperationCheck() {
+  DrainEvents();
+  if (SDL_GetTicks64() - last_present_ms_ >= kLongOperationPresentMs) Present();
+  CheckScriptInterrupt();
+}
+
+void SdlDevice::WaitUntil(uint64_t deadline_ms) {
+  for (;;) {
+    Present();
+    uint64_t now = SDL_GetTicks64();
+    if (now >= deadline_ms) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline_ms - now))) {
+      HandleEvent(e);  // keys typed meanwhile are buffered
+      DrainEvents();
+    }
+  }
+}
+
+void SdlDevice::Delay(int duration_ms) {
+  if (duration_ms <= 0) return;
+  uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(duration_ms);
+  if (!video_up_) {
+    SDL_Delay(static_cast<Uint32>(duration_ms));
+    return;
+  }
+  WaitUntil(deadline);
+}
+
+void SdlDevice::Beep(int freq_hz, int duration_ms) {
+  automation::Trace("BEEP " + std::to_string(freq_hz) + " " + std::to_string(duration_ms));
+  beeper_.ToneOn(freq_hz);
+  Delay(duration_ms);  // the same time with or without sound
+  beeper_.ToneOff();
+}
+
+}  // namespace video::sdl

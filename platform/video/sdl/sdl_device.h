@@ -1,0 +1,66 @@
+// The graphics machine as an SDL2 window: 640 x 480 logical pixels scaled by whole numbers,
+// resizable, Alt+Enter for desktop full screen; our own arrow pointer drawn over the picture
+// at present time; keys as PC BIOS keys; the beep as a square wave.
+// The video subsystem is started once and stays up: leaving graphics hides the window and
+// entering again shows it (repeated SDL init/quit cycles are fragile).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/video/present.h"
+#include "platform/video/scripted_device.h"
+#include "platform/video/sdl/beeper.h"
+
+namespace video::sdl {
+
+class SdlDevice : public ScriptedDevice {
+ public:
+  SdlDevice(std::string title, automation::ScriptReader* script)
+      : ScriptedDevice(script), title_(std::move(title)), lut_(MakeArgbLut()) {}
+  ~SdlDevice() override;
+
+  bool EnterGraphics(std::string& error) override;
+  void LeaveGraphics() override;
+  bool in_graphics() const override { return in_graphics_; }
+  void WaitForEvent() override;
+  void LongOperationCheck() override;
+  void Beep(int freq_hz, int duration_ms) override;
+  void Delay(int duration_ms) override;
+  void Present() override;
+
+  SDL_Window* window() const { return window_; }
+
+ protected:
+  void PumpHostEvents() override { DrainEvents(); }
+  void PointerPlaced() override;
+
+ private:
+  bool OpenWindow(std::string& error);
+  bool CreateTexture(std::string& error);
+  // Handles one SDL event; true when it was new input (a key or a button press).
+  bool HandleEvent(const SDL_Event& event);
+  bool HandleKeyDown(const SDL_KeyboardEvent& key);
+  bool TakePairedText(SDL_Event& text);
+  bool DrainEvents();
+  void WaitUntil(uint64_t deadline_ms);
+
+  std::string title_;
+  ArgbLut lut_;
+  Beeper beeper_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool video_up_ = false;
+  bool in_graphics_ = false;
+  bool fullscreen_ = false;
+  // What the window shows, so that Present draws only when something changed.
+  bool dirty_ = true;
+  uint64_t shown_generation_ = 0;
+  bool shown_pointer_ = false;
+  int shown_x_ = -1, shown_y_ = -1;
+  uint64_t last_present_ms_ = 0;
+};
+
+}  // namespace video::sdl

@@ -1,0 +1,228 @@
+// The SDL2 backend: key translation on hand-made key events, the clean failure without a
+// display, and one run of the real window on a private Xvfb server.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/video/device.h"
+#include "platform/video/sdl/keys.h"
+#include "platform/video/sdl/sdl_device.h"
+
+// libdbus (which SDL uses for desktop services) keeps a few blocks for the life of the
+// process on purpose; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
+namespace video {
+namespace {
+
+using input::Key;
+using sdl::KeyDown;
+
+struct KeyCase {
+  SDL_Scancode sc;
+  SDL_Keycode sym;
+  Uint16 mod;
+  KeyDown::Kind kind;
+  Key key;
+};
+
+TEST(SdlKeys, KeyDownTable) {
+  const KeyCase cases[] = {
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, KeyDown::Kind::Key, {27, 1}},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, KeyDown::Kind::Key, {13, 28}},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, KeyDown::Kind::Key, {13, 28}},
+      {SDL_SCANCODE_TAB, SDLK_TAB, 0, KeyDown::Kind::Key, {9, 15}},
+      {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, KeyDown::Kind::Key, {0, 15}},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, KeyDown::Kind::Key, {8, 14}},
+      {SDL_SCANCODE_F1, SDLK_F1, 0, KeyDown::Kind::Key, {0, 59}},
+      {SDL_SCANCODE_F10, SDLK_F10, 0, KeyDown::Kind::Key, {0, 68}},
+      {SDL_SCANCODE_F12, SDLK_F12, 0, KeyDown::Kind::Key, {0, 134}},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, KeyDown::Kind::Key, {0, 84}},
+      {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, KeyDown::Kind::Key, {0, 83}},
+      {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, KeyDown::Kind::Key, {0, 81}},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, KeyDown::Kind::Key, {0, 115}},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RCTRL, KeyDown::Kind::Key, {0, 116}},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KeyDown::Kind::Key, {0, 72}},  // Num Lock off
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, KeyDown::Kind::Text, {}},
+      {SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL, KeyDown::Kind::Key, {18, 19}},
+      {SDL_SCANCODE_U, SDLK_u, KMOD_RCTRL | KMOD_SHIFT, KeyDown::Kind::Key, {21, 22}},
+      // A QWERTZ keyboard: the key symbol decides, not the position (Ctrl-Y is 25).
+      {SDL_SCANCODE_Z, SDLK_y, KMOD_LCTRL, KeyDown::Kind::Key, {25, 21}},
+      // A non-Latin layout: the physical key decides.
+      {SDL_SCANCODE_D, 0x0432, KMOD_LCTRL, KeyDown::Kind::Key, {4, 32}},
+      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, KeyDown::Kind::Key, {0, 45}},
+      {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, KeyDown::Kind::Text, {}},  // AltGr types text
+      {SDL_SCANCODE_A, SDLK_a, 0, KeyDown::Kind::Text, {}},
+      {SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, KeyDown::Kind::Text, {}},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, KeyDown::Kind::Text, {}},
+      {SDL_SCANCODE_SLASH, SDLK_SLASH, KMOD_LALT, KeyDown::Kind::Nothing, {}},
+  };
+  for (const KeyCase& c : cases) {
+    SDL_Keysym ks{};
+    ks.scancode = c.sc;
+    ks.sym = c.sym;
+    ks.mod = c.mod;
+    KeyDown down = sdl::TranslateKeyDown(ks);
+    EXPECT_EQ(down.kind, c.kind) << SDL_GetScancodeName(c.sc) << " mod " << c.mod;
+    if (c.kind == KeyDown::Kind::Key) {
+      EXPECT_EQ(down.key, c.key) << SDL_GetScancodeName(c.sc) << " mod " << c.mod << ": got "
+                                 << int{down.key.ch} << "," << int{down.key.scan};
+    }
+  }
+  SDL_Keysym alt_enter{};
+  alt_enter.scancode = SDL_SCANCODE_RETURN;
+  alt_enter.mod = KMOD_LALT;
+  EXPECT_TRUE(sdl::IsFullscreenToggle(alt_enter));
+}
+
+TEST(SdlKeys, TextBecomesPcCharacters) {
+  auto keys = sdl::KeysFromText("a\xC3\xA9\xC2\xA2\xE2\x82\xAC\x01z", 30);  // a é ¢ € ^A z
+  ASSERT_EQ(keys.size(), 4u);  // the euro sign and the control character are dropped
+  EXPECT_EQ(keys[0], (Key{'a', 30}));
+  EXPECT_EQ(keys[1].ch, 130);
+  EXPECT_EQ(keys[2].ch, 155);
+  EXPECT_EQ(keys[3].ch, 'z');
+}
+
+TEST(SdlDevice, OpeningWithoutADisplayFailsWithSdlsMessage) {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QUILLDEX_VIDEO"})
+    unsetenv(v);
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  EXPECT_FALSE(dev->EnterGraphics(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(dev->in_graphics());
+}
+
+// A private X server: -displayfd lets it pick a free display number and say when it is up.
+class Xvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      freopen("/dev/null", "w", stderr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty())
+      GTEST_SKIP() << "Xvfb could not be started (is the xvfb package installed?)";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("QUILLDEX_VIDEO");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The software renderer without OpenGL anywhere: Mesa's GL driver keeps blocks that the
+    // leak checker reports (and cannot attribute once SDL has unloaded it).
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t pid_ = -1;
+};
+
+void PushKey(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod, const char* text) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+  if (text) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+    SDL_PushEvent(&t);
+  }
+}
+
+TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  auto* sdl_dev = dynamic_cast<sdl::SdlDevice*>(dev.get());
+  ASSERT_NE(sdl_dev, nullptr);
+  SDL_Window* window = sdl_dev->window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "QDMAIN");
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 1280);  // twice 640 x 480 fits the 1280 x 1024 screen
+  EXPECT_EQ(h, 960);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  dev->screen().Bar(0, 0, 639, 479, 1);
+  dev->screen().Text(8, 8, "QuillDex", 15);
+  dev->ShowPointer();
+  dev->Present();
+
+  PushKey(SDL_SCANCODE_DELETE, SDLK_DELETE, 0, nullptr);
+  PushKey(SDL_SCANCODE_A, SDLK_a, 0, "a");
+  PushKey(SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL, nullptr);
+  PushKey(SDL_SCANCODE_X, SDLK_x, KMOD_LALT, "x");  // X11 sends text for Alt-X: dropped
+  ASSERT_TRUE(dev->KeyWaiting());
+  EXPECT_EQ(dev->ReadKey(), (Key{0, 83}));
+  EXPECT_EQ(dev->ReadKey(), (Key{'a', 30}));
+  EXPECT_EQ(dev->ReadKey(), (Key{18, 19}));
+  EXPECT_EQ(dev->ReadKey(), (Key{0, 45}));
+  EXPECT_FALSE(dev->KeyWaiting());
+
+  // A click in window pixels arrives in screen pixels (the window is scaled twice).
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.windowID = SDL_GetWindowID(window);
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.state = SDL_PRESSED;
+  click.button.x = 200;
+  click.button.y = 100;
+  SDL_PushEvent(&click);
+  dev->LongOperationCheck();
+  PressReport r = dev->QueryPresses(0);
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.x, 100);
+  EXPECT_EQ(r.y, 50);
+
+  dev->Beep(880, 20);  // silent on the dummy audio driver; must not stall
+
+  // Leaving graphics hides the window; coming back shows it and drops stale keys.
+  dev->LeaveGraphics();
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+  PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, nullptr);
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+  EXPECT_FALSE(dev->KeyWaiting());
+
+  // Closing the window is Esc for the program.
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.windowID = SDL_GetWindowID(window);
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  ASSERT_TRUE(dev->KeyWaiting());
+  EXPECT_EQ(dev->ReadKey(), (Key{27, 1}));
+}
+
+}  // namespace
+}  // namespace video
