@@ -165,11 +165,11 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
   return line;
 }
 
-std::string LaunchStamp(const dos::DateTime& now, int hundredths) {
+std::string LaunchStamp(const dos::DateTime& now) {
   char year[8];
   std::snprintf(year, sizeof year, "%04d", now.year % 10000);
   return year + TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.hour) +
-         TwoDigits(now.minute) + TwoDigits(now.second) + TwoDigits(hundredths);
+         TwoDigits(now.minute) + TwoDigits(now.second) + TwoDigits(now.hundredths);
 }
 
 std::optional<std::string> FindQdMain(const dos::Machine& dos, std::string_view search_path) {

@@ -32,7 +32,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::string>& params);
 
 // 16 digits: year, month, day, hour, minute, second, hundredths.
-std::string LaunchStamp(const dos::DateTime& now, int hundredths = 0);
+std::string LaunchStamp(const dos::DateTime& now);
 
 // "QDMain.Exe" in the current directory, then along the search path ("dir;dir;...").
 // The full path of the first that can be opened for reading.

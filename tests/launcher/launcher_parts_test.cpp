@@ -58,8 +58,10 @@ TEST_F(LauncherParts, QdMainCommandLineKeepsBlanksOfEmptyOptions) {
   launcher::CommandLine line;
   EXPECT_EQ(launcher::QdMainCommandTail(line, "1995122114302507", "C:\\Q\\QDMain.Exe"),
             "QUILLDEX   L@1995122114302507 I@C:\\Q\\QDMain.Exe");
-  EXPECT_EQ(launcher::LaunchStamp({1995, 12, 21, 14, 30, 25, 4}, 7), "1995122114302507");
-  EXPECT_EQ(launcher::LaunchStamp({2001, 2, 3, 4, 5, 6, 6}), "2001020304050600");
+  // 21 December 1995 at 14:30:25.07 (a Thursday).
+  EXPECT_EQ(launcher::LaunchStamp({1995, 12, 21, 14, 30, 25, 4, 7}), "1995122114302507");
+  EXPECT_EQ(launcher::LaunchStamp({2001, 2, 3, 4, 5, 6, 6, 0}), "2001020304050600");
+  EXPECT_EQ(launcher::LaunchStamp({2024, 11, 30, 23, 59, 59, 6, 99}), "2024113023595999");
 }
 
 TEST_F(LauncherParts, QdMainIsFoundInTheCurrentDirectoryFirst) {
