@@ -26,9 +26,10 @@ std::string TwoDigits(int n) {
   return buffer;
 }
 
-// A directory as a prefix for a file name: "C:\X" -> "C:\X\", "C:\" stays.
+// A directory as a prefix for a file name: "C:\X" -> "C:\X\", "C:\" stays, and an empty
+// search path entry becomes "\", the root of the current drive.
 std::string WithBackslash(std::string dir) {
-  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
   return dir;
 }
 
@@ -177,11 +178,13 @@ std::optional<std::string> FindQdMain(const dos::Machine& dos, std::string_view 
   if (const dos::Result<std::string> current = dos.CurrentDirectory(); current.ok()) {
     dirs.push_back(current.value);
   }
+  // Entries are separated by ";"; an empty one between two ";" is kept (the drive's root),
+  // and a ";" at the very end starts no further entry.
   size_t start = 0;
-  while (start <= search_path.size()) {
+  while (start < search_path.size()) {
     size_t end = search_path.find(';', start);
     if (end == std::string_view::npos) end = search_path.size();
-    if (end > start) dirs.emplace_back(search_path.substr(start, end - start));
+    dirs.emplace_back(search_path.substr(start, end - start));
     start = end + 1;
   }
   for (const std::string& dir : dirs) {

@@ -68,6 +68,9 @@ TEST_F(LauncherParts, QdMainIsFoundInTheCurrentDirectoryFirst) {
   EXPECT_FALSE(launcher::FindQdMain(*dos_, "D:\\BIN;C:\\QUILLDEX").has_value());
   WriteHost("d/BIN/qdmain.exe", "");
   EXPECT_EQ(launcher::FindQdMain(*dos_, "D:\\NONE;D:\\BIN\\").value(), "D:\\BIN\\QDMain.Exe");
+  WriteHost("d/QDMAIN.EXE", "");  // an empty entry stands for the root of the current drive
+  EXPECT_EQ(launcher::FindQdMain(*dos_, "D:\\NONE;;D:\\BIN").value(), "\\QDMain.Exe");
+  EXPECT_EQ(launcher::FindQdMain(*dos_, "D:\\NONE;D:\\BIN;").value(), "D:\\BIN\\QDMain.Exe");
   WriteHost("d/WORK/QDMAIN.EXE", "");
   EXPECT_EQ(launcher::FindQdMain(*dos_, "D:\\BIN").value(), "D:\\WORK\\QDMain.Exe");
 }
