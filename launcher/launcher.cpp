@@ -157,8 +157,12 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
     } else if (param.starts_with("/D")) {
       line.d_option = Cut(param, kOptionMax);
     } else {
+      // A name ending in "\" names a directory, and so does a drive alone ("D:" is its current
+      // directory) or an empty parameter (the current directory): the Database there is QUILLDEX.
       std::string name = param;
-      if (!name.empty() && name.back() == '\\') name += kDefaultDbasName;
+      if (name.empty() || name.back() == '\\' || (name.size() == 2 && name[1] == ':')) {
+        name += kDefaultDbasName;
+      }
       const dos::Result<std::string> full = dos.FullPath(name);
       line.dbas_name = Cut(full.ok() ? full.value : name, kDbasNameMax);
     }
@@ -216,10 +220,21 @@ char ReadTransientDrive(dos::Machine& dos, std::string_view qdmain_path) {
   return drive;
 }
 
+namespace {
+
+// DOS names hold no blanks, but host directories may: a field with a blank goes in double
+// quotes so that it reaches QDMain as one parameter and not as two DBasNames.
+std::string Field(std::string text) {
+  if (text.find_first_of(" \t") == std::string::npos) return text;
+  return '"' + text + '"';
+}
+
+}  // namespace
+
 std::string QdMainCommandTail(const CommandLine& line, std::string_view stamp,
                               std::string_view qdmain_path) {
-  return line.dbas_name + " " + line.a_option + " " + line.d_option + " L@" + std::string(stamp) +
-         " I@" + std::string(qdmain_path);
+  return Field(line.dbas_name) + " " + Field(line.a_option) + " " + Field(line.d_option) + " " +
+         Field("L@" + std::string(stamp)) + " " + Field("I@" + std::string(qdmain_path));
 }
 
 std::string DosFailureText(dos::Error error, bool starting_qdmain, std::string_view program) {

@@ -41,7 +41,8 @@ std::optional<std::string> FindQdMain(const dos::Machine& dos, std::string_view 
 // The drive of the TransientFile from the settings file beside QDMain ('C' on any failure).
 char ReadTransientDrive(dos::Machine& dos, std::string_view qdmain_path);
 
-// QDMain's command line: fields separated by one blank, empty options keep their blanks.
+// QDMain's command line: fields separated by one blank, empty options keep their blanks; a
+// field holding a blank is quoted.
 std::string QdMainCommandTail(const CommandLine& line, std::string_view stamp,
                               std::string_view qdmain_path);
 

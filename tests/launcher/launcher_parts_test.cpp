@@ -45,6 +45,11 @@ TEST_F(LauncherParts, CommandLineOptionsAndDbasName) {
       {{"\\DATA\\"}, "D:\\DATA\\QUILLDEX", "", ""},
       {{"C:\\NOTES\\"}, "C:\\NOTES\\QUILLDEX", "", ""},
       {{"/A:12345678901234567890"}, "QUILLDEX", "/A:1234567890123", ""},
+      {{"d:"}, "D:\\WORK\\QUILLDEX", "", ""},  // a drive alone: its current directory
+      {{"c:"}, "C:\\QUILLDEX", "", ""},
+      {{"mydb", ""}, "D:\\WORK\\QUILLDEX", "", ""},  // an empty name: the current directory
+      {{"..\\other\\mydb"}, "D:\\OTHER\\MYDB", "", ""},
+      {{std::string(300, 'x')}, "D:\\WORK\\" + std::string(71, 'X'), "", ""},  // 79 in all
   };
   for (const auto& c : kCases) {
     const launcher::CommandLine line = launcher::ParseCommandLine(*dos_, c.params);
@@ -58,6 +63,16 @@ TEST_F(LauncherParts, QdMainCommandLineKeepsBlanksOfEmptyOptions) {
   launcher::CommandLine line;
   EXPECT_EQ(launcher::QdMainCommandTail(line, "1995122114302507", "C:\\Q\\QDMain.Exe"),
             "QUILLDEX   L@1995122114302507 I@C:\\Q\\QDMain.Exe");
+  // Host directories may hold blanks: such a field reaches QDMain as one parameter.
+  line = {"Z:\\HOME\\ANN\\MY NOTES\\DB", "/A:5-9", "/D"};
+  const std::string tail =
+      launcher::QdMainCommandTail(line, "1995122114302507", "Z:\\Q Q\\QDMain.Exe");
+  EXPECT_EQ(
+      tail,
+      "\"Z:\\HOME\\ANN\\MY NOTES\\DB\" /A:5-9 /D L@1995122114302507 \"I@Z:\\Q Q\\QDMain.Exe\"");
+  EXPECT_EQ(dos::Machine::SplitCommandTail(tail),
+            (std::vector<std::string>{"Z:\\HOME\\ANN\\MY NOTES\\DB", "/A:5-9", "/D",
+                                      "L@1995122114302507", "I@Z:\\Q Q\\QDMain.Exe"}));
   // 21 December 1995 at 14:30:25.07 (a Thursday).
   EXPECT_EQ(launcher::LaunchStamp({1995, 12, 21, 14, 30, 25, 4, 7}), "1995122114302507");
   EXPECT_EQ(launcher::LaunchStamp({2001, 2, 3, 4, 5, 6, 6, 0}), "2001020304050600");
