@@ -243,6 +243,44 @@ TEST_F(LauncherRun, MissingStateFileAndMissingTransientFile) {
                          "\nQDMAIN WORK | D:\\WORK\\OLD " + kStamp + "\n");
 }
 
+// Hand-offs that cannot run: each is reported (or skipped) and QDMain is started again.
+TEST_F(LauncherRun, HandOffsThatCannotRunRestartQdMain) {
+  const std::string failed =
+      "QuillDex launch attempt failed    (Hit any key or click when ready.... ";
+  const struct {
+    const char* what;
+    int kind;
+    std::string program, dbas, comspec, out;
+  } kCases[] = {
+      {"TransientFile names a directory that is gone", 1, "", "D:\\GONE\\MYDB",
+       "D:\\BIN\\COMMAND.COM", "I/O error   3, tempfile \"<DBasName>.TMP\"\n" + failed},
+      {"no command interpreter for a DOS shell", 1, "", "D:\\WORK\\MYDB", "D:\\BIN\\NOPE.COM",
+       "Program D:\\BIN\\NOPE.COM not found\n" + failed},
+      {"no command interpreter for a batch file", 3, "D:\\TOOLS\\SETUP.BAT", "D:\\WORK\\MYDB",
+       "Z:\\NOPE\\COMMAND.COM",
+       "\n(Hit any key or click to return to QuillDex.... Path not found\n" + failed},
+      {"unknown kind", 7, "D:\\TOOLS\\EDIT.EXE", "D:\\WORK\\MYDB", "D:\\BIN\\COMMAND.COM", ""},
+  };
+  for (const auto& c : kCases) {
+    fs::remove(root_ / "log.txt");
+    OnStart("QDMAIN", 1, HandOff(c.kind, c.program, "", c.dbas));
+    const Outcome run = Launch({}, "key a\nkey b\n", {{"COMSPEC", c.comspec}});
+    EXPECT_EQ(run.exit_code, 0) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp + "\nQDMAIN WORK | " +
+                           c.dbas + " " + kStamp + "\n")
+        << c.what;
+  }
+}
+
+TEST_F(LauncherRun, OverlongParametersAreCut) {
+  const Outcome run = Launch(
+      {std::string(5000, 'x'), "/a" + std::string(5000, 'a'), "/D" + std::string(5000, 'd')}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.log, "QDMAIN WORK | D:\\WORK\\" + std::string(71, 'X') + " /A" +
+                         std::string(14, 'A') + " /D" + std::string(14, 'D') + " " + kStamp + "\n");
+}
+
 TEST_F(LauncherRun, TransientFileOnTheConfiguredDrive) {
   Write("d/BIN/QUILLDEX.INI", "[QUILLDEX]\r\nTransientFileOnDrive=D\r\n");
   OnStart("QDMAIN", 1, HandOff(1, "", "", "D:\\WORK\\OTHER", "d/QUILLDEX.$$$"));
