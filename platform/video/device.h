@@ -85,6 +85,13 @@ class Device {
   void DropInput();  // empties the key buffer and forgets button presses and state
   int pointer_x() const { return pointer_x_; }
   int pointer_y() const { return pointer_y_; }
+  bool pointer_limited() const {
+    return min_x_ > 0 || max_x_ < kScreenWidth - 1 || min_y_ > 0 || max_y_ < kScreenHeight - 1;
+  }
+  int min_x() const { return min_x_; }
+  int max_x() const { return max_x_; }
+  int min_y() const { return min_y_; }
+  int max_y() const { return max_y_; }
 
  private:
   Framebuffer screen_;

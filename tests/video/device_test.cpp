@@ -11,6 +11,7 @@
 
 #include "platform/automation/script.h"
 #include "platform/video/headless.h"
+#include "platform/video/present.h"
 
 namespace video {
 namespace {
@@ -194,6 +195,23 @@ TEST(Snapshot, IndexedPngWithTheVgaPaletteAndNoPointer) {
     for (int x = 0; x < 640; ++x)
       ASSERT_EQ(png.pixels[y * 640 + x], dev.screen().Pixel(x, y)) << x << "," << y;
   EXPECT_FALSE(dev.WriteSnapshot((dir.path() / "missing" / "x.png").string()));
+}
+
+TEST(Present, ColoursThroughTheLutAndThePointerOverThePicture) {
+  Framebuffer fb;
+  fb.Bar(0, 0, 639, 479, 1);
+  ArgbLut lut = MakeArgbLut();
+  EXPECT_EQ(lut[1], 0xFF0000AAu);
+  EXPECT_EQ(lut[6], 0xFFAA5500u);
+  EXPECT_EQ(lut[15], 0xFFFFFFFFu);
+  std::vector<uint32_t> out(640 * 480);
+  ExpandToArgb(fb, lut, out.data(), 640);
+  DrawPointerArgb(630, 470, lut, out.data(), 640);  // clipped at the corner
+  EXPECT_EQ(out[470 * 640 + 630], lut[0]);          // the tip: outline
+  EXPECT_EQ(out[471 * 640 + 631], lut[15]);         // inside the arrow
+  EXPECT_EQ(out[470 * 640 + 632], lut[1]);          // beside the tip: the picture
+  EXPECT_EQ(out[0], lut[1]);
+  EXPECT_EQ(fb.Pixel(630, 470), 1);  // the framebuffer itself is untouched
 }
 
 std::string ReadFile(const fs::path& p) {

@@ -204,6 +204,19 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   EXPECT_EQ(r.x, 100);
   EXPECT_EQ(r.y, 50);
 
+  // Pointer limits also confine the system pointer, in window pixels.
+  dev->SetHorizontalLimits(100, 199);
+  dev->SetVerticalLimits(50, 99);
+  const SDL_Rect* confined = SDL_GetWindowMouseRect(window);
+  ASSERT_NE(confined, nullptr);
+  EXPECT_EQ(confined->x, 200);
+  EXPECT_EQ(confined->y, 100);
+  EXPECT_EQ(confined->w, 200);
+  EXPECT_EQ(confined->h, 100);
+  dev->SetHorizontalLimits(0, 639);
+  dev->SetVerticalLimits(0, 479);
+  EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr);
+
   dev->Beep(880, 20);  // silent on the dummy audio driver; must not stall
 
   // Leaving graphics hides the window; coming back shows it and drops stale keys.

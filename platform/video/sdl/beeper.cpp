@@ -1,12 +1,34 @@
 #include "platform/video/sdl/beeper.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 
 namespace video::sdl {
 namespace {
 
 constexpr double kVolume = 0.25 * 32767;  // a quarter of full scale: loud enough, not harsh
 constexpr double kRampSeconds = 0.0015;   // on/off ramps, so the tone does not click
+
+// Runs f with standard error on /dev/null: the sound libraries SDL tries one after another
+// (ALSA above all) print pages of complaints on machines without a sound card, and a beep
+// that cannot sound is silent by design.
+template <typename F>
+auto WithoutStderr(F f) {
+  std::fflush(stderr);
+  int saved = dup(2);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, 2);
+  auto result = f();
+  if (saved >= 0) {
+    dup2(saved, 2);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return result;
+}
 
 }  // namespace
 
@@ -18,7 +40,7 @@ void Beeper::Close() {
 bool Beeper::Open() {
   if (tried_) return device_ != 0;
   tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (WithoutStderr([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -26,7 +48,9 @@ bool Beeper::Open() {
   want.samples = 512;
   want.callback = &Beeper::Callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = WithoutStderr([&] {
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  });
   if (!device_) return false;
   rate_hz_ = have.freq > 0 ? have.freq : 48000;
   SDL_PauseAudioDevice(device_, 0);

@@ -69,6 +69,7 @@ bool SdlDevice::EnterGraphics(std::string& error) {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   in_graphics_ = true;
   dirty_ = true;
+  ApplyMouseRect();
   Present();
   return true;
 }
@@ -111,6 +112,7 @@ bool SdlDevice::CreateTexture(std::string& error) {
 void SdlDevice::LeaveGraphics() {
   if (!in_graphics_) return;
   in_graphics_ = false;
+  ApplyMouseRect();  // releases it
   beeper_.ToneOff();
   SDL_HideWindow(window_);
   SDL_PumpEvents();
@@ -143,7 +145,26 @@ void SdlDevice::Present() {
   last_present_ms_ = SDL_GetTicks64();
 }
 
+// The pointer limits also hold the system pointer where SDL can do that (X11 pointer
+// barriers while the window has the focus); our own clamping is what counts.
+void SdlDevice::ApplyMouseRect() {
+  SDL_Rect rect{0, 0, 0, 0};
+  if (in_graphics_ && pointer_limited()) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(std::max(min_x(), 0)),
+                              static_cast<float>(std::max(min_y(), 0)), &x1, &y1);
+    SDL_RenderLogicalToWindow(
+        renderer_, static_cast<float>(std::min(max_x(), kScreenWidth - 1) + 1),
+        static_cast<float>(std::min(max_y(), kScreenHeight - 1) + 1), &x2, &y2);
+    rect = SDL_Rect{x1, y1, std::max(x2 - x1, 1), std::max(y2 - y1, 1)};
+  }
+  if (SDL_RectEquals(&rect, &mouse_rect_)) return;
+  mouse_rect_ = rect;
+  if (window_) SDL_SetWindowMouseRect(window_, SDL_RectEmpty(&rect) ? nullptr : &rect);
+}
+
 void SdlDevice::PointerPlaced() {
+  ApplyMouseRect();
   if (!in_graphics_ || SDL_GetMouseFocus() != window_ ||
       !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
     return;
@@ -207,6 +228,9 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           dirty_ = true;
+          mouse_rect_ = SDL_Rect{0, 0, 0, 0};  // window pixels changed: set it again
+          if (window_) SDL_SetWindowMouseRect(window_, nullptr);
+          ApplyMouseRect();
           return false;
         default:
           return false;

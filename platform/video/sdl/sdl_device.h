@@ -44,6 +44,7 @@ class SdlDevice : public ScriptedDevice {
   bool HandleKeyDown(const SDL_KeyboardEvent& key);
   bool TakePairedText(SDL_Event& text);
   bool DrainEvents();
+  void ApplyMouseRect();
   void WaitUntil(uint64_t deadline_ms);
 
   std::string title_;
@@ -61,6 +62,7 @@ class SdlDevice : public ScriptedDevice {
   bool shown_pointer_ = false;
   int shown_x_ = -1, shown_y_ = -1;
   uint64_t last_present_ms_ = 0;
+  SDL_Rect mouse_rect_{0, 0, 0, 0};  // the system pointer's confinement; empty: none
 };
 
 }  // namespace video::sdl
