@@ -93,10 +93,4 @@ void Device::ButtonUp(int button) {
   buttons_ &= ~(1 << button);
 }
 
-void Device::DropInput() {
-  key_head_ = key_count_ = 0;
-  buttons_ = 0;
-  for (auto& p : presses_) p.count = 0;
-}
-
 }  // namespace video

@@ -82,7 +82,6 @@ class Device {
   void ButtonDown(int button);       // at the current position
   void ButtonUp(int button);
   bool PopKey(input::Key& key);
-  void DropInput();  // empties the key buffer and forgets button presses and state
   int pointer_x() const { return pointer_x_; }
   int pointer_y() const { return pointer_y_; }
   bool pointer_limited() const {
@@ -108,7 +107,8 @@ class Device {
 };
 
 // The device QUILLDEX_VIDEO asks for ("headless", else SDL), scripted when QUILLDEX_SCRIPT_FD
-// is set. The window title is the program's name.
+// is set. The window title is the program's name. One device per program: the SDL device
+// shuts SDL down when it is destroyed.
 std::unique_ptr<Device> CreateDevice(std::string_view title);
 
 }  // namespace video
