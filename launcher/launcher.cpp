@@ -163,6 +163,7 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
       if (name.empty() || name.back() == '\\' || (name.size() == 2 && name[1] == ':')) {
         name += kDefaultDbasName;
       }
+      // Made full with "." and ".." folded away: QDMain cuts a DBasName at its first ".".
       const dos::Result<std::string> full = dos.FullPath(name);
       line.dbas_name = Cut(full.ok() ? full.value : name, kDbasNameMax);
     }
