@@ -7,19 +7,13 @@
 namespace ui {
 
 bool OpenGraphics(Toolkit& tk) {
-  // A device that has never shown the screen fails in setting up its graphics driver; one
-  // that has (reopening after an outside program) fails in opening the screen.
-  const bool first_open = !tk.device.in_graphics() && !tk.graphics_ever_opened;
+  // The screen's driver is built into the device and is always there; what can fail is
+  // opening the screen itself (no display), on the first open as on a reopen after an
+  // outside program. The platform's message goes out first, then the abort line.
   std::string error;
   if (!tk.device.EnterGraphics(error)) {
-    if (first_open) {
-      console::WriteLine("*** Fatal Graphics Error While Loading Program");
-      console::WriteLine("*** Cannot register EGA/VGA graphics driver!");
-      console::WriteLine("*** Error code was: " + error);
-    } else {
-      console::WriteLine(error);
-      console::WriteLine("Program Aborted");
-    }
+    console::WriteLine(error);
+    console::WriteLine("Program Aborted");
     return false;
   }
   tk.graphics_open = true;

@@ -8,8 +8,9 @@ namespace ui {
 // The program's exit code when the graphics screen cannot be opened.
 inline constexpr int kGraphicsUnavailableExitCode = 1;
 
-// Opens the graphics screen. On failure the reason is written as text lines on the console
-// and false is returned; the program then ends with kGraphicsUnavailableExitCode.
+// Opens (or reopens) the graphics screen. On failure the platform's message and "Program
+// Aborted" are written as text lines on the console and false is returned; the program then
+// ends with kGraphicsUnavailableExitCode.
 bool OpenGraphics(Toolkit& tk);
 void CloseGraphics(Toolkit& tk);
 

@@ -67,7 +67,7 @@ struct Toolkit {
   std::string title = "QuillDex Personal Database";
 
   bool graphics_open = false;
-  bool graphics_ever_opened = false;  // decides which failure message opening gives
+  bool graphics_ever_opened = false;  // the screen has been open once this run
   MouseState mouse;
   // Set by ClickButton/TestButton when a click hit a button; the screen loop reads and
   // clears it.

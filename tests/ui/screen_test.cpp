@@ -224,27 +224,19 @@ TEST(OpenGraphics, OpensAndCloses) {
   EXPECT_FALSE(device.in_graphics());
 }
 
-TEST(OpenGraphics, FailureWritesTheDriverMessage) {
-  FailingDevice device;
-  Toolkit tk(device);
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(OpenGraphics(tk));
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out,
-            "*** Fatal Graphics Error While Loading Program\n"
-            "*** Cannot register EGA/VGA graphics driver!\n"
-            "*** Error code was: no display\n");
-  EXPECT_FALSE(tk.graphics_open);
+// Without a display the first open and a reopen after an outside program fail alike: the
+// platform's message, then the abort line.
+TEST(OpenGraphics, FailureWritesTheMessageAndAborts) {
+  for (const bool opened_before : {false, true}) {
+    FailingDevice device;
+    Toolkit tk(device);
+    tk.graphics_ever_opened = opened_before;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(OpenGraphics(tk));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "no display\nProgram Aborted\n");
+    EXPECT_FALSE(tk.graphics_open);
+  }
   EXPECT_EQ(kGraphicsUnavailableExitCode, 1);
-}
-
-TEST(OpenGraphics, ReopeningFailureAbortsWithTheMessage) {
-  FailingDevice device;
-  Toolkit tk(device);
-  tk.graphics_ever_opened = true;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(OpenGraphics(tk));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "no display\nProgram Aborted\n");
 }
 
 }  // namespace
