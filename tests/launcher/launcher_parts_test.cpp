@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "launcher/launcher.h"
@@ -91,24 +92,34 @@ TEST_F(LauncherParts, QdMainIsFoundInTheCurrentDirectoryFirst) {
 }
 
 TEST_F(LauncherParts, TransientDriveFromTheSettingsFile) {
+  using namespace std::string_literals;
   const struct {
-    const char* ini;  // nullptr: no settings file
+    std::optional<std::string> ini;  // nullopt: no settings file
     char drive;
   } kCases[] = {
-      {nullptr, 'C'},
+      {std::nullopt, 'C'},
       {"[QuillDex]\r\nTransientFileOnDrive=D\r\n", 'D'},
       {"[quilldex] settings\r\nx=1\r\ntransientfileondrive=e\r\n", 'E'},
       {" [QUILLDEX]\r\nTransientFileOnDrive=D\r\n", 'C'},  // a leading blank is not the header
       {"[QUILLDEX]\r\nTransientFileOnDrive =D\r\n", 'C'},  // blanks are not removed
       {"[QUILLDEX]\r\nTransientFileOnDrive=5\r\nTransientFileOnDrive=D\r\n", 'C'},
       {"[QUILLDEX]\r\n=D\r\nTransientFileOnDrive=F", 'F'},
+      // Junk, NUL bytes and an overlong line before the key do not hide it.
+      {"[QUILLDEX]\r\n\x01\xff\0=x\r\nTransient\0FileOnDrive=D\r\n"s + std::string(100000, '=') +
+           "\r\nTransientFileOnDrive=g\r\n",
+       'G'},
+      {"[QUILLDEX]\r\nTransientFileOnDrive=\0D\r\n"s, 'C'},
+      {"[QUILLDEX]", 'C'},
   };
   for (const auto& c : kCases) {
     fs::remove(root_ / "d/BIN/QUILLDEX.INI");
-    if (c.ini != nullptr) WriteHost("d/BIN/QUILLDEX.INI", c.ini);
+    if (c.ini) WriteHost("d/BIN/QUILLDEX.INI", *c.ini);
     EXPECT_EQ(launcher::ReadTransientDrive(*dos_, "D:\\BIN\\QDMain.Exe"), c.drive)
-        << (c.ini ? c.ini : "(none)");
+        << testing::PrintToString(c.ini);
   }
+  fs::remove(root_ / "d/BIN/QUILLDEX.INI");
+  launcher::ReadTransientDrive(*dos_, "D:\\BIN\\QDMain.Exe");
+  EXPECT_FALSE(fs::exists(root_ / "d/BIN/QUILLDEX.INI"));  // a missing file is not created here
 }
 
 TEST(LauncherTexts, DosFailureTexts) {
