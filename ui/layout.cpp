@@ -186,9 +186,10 @@ void LayoutDialogs(DialogButtons& d) {
 
   d.get.help = Btn(490, 85, 609, 104, "Help");
   d.get.cancel = Btn(490, 257, 609, 276, "Cancel");
-  // Eight buttons fit between "Help" and "Cancel" only 19 pixels high at 19-pixel steps.
+  // The column under "Help" goes on in 20-pixel steps. The panel uses the first seven; the
+  // eighth, (490, 245)-(609, 264), would run into "Cancel" and is left undrawn.
   for (int i = 0; i < 8; ++i) {
-    d.get.choices[i] = Btn(490, 105 + 19 * i, 609, 123 + 19 * i, "");
+    d.get.choices[i] = Btn(490, 105 + 20 * i, 609, 124 + 20 * i, "");
   }
 
   d.help.view_manual = Btn(50, 245, 191, 269, "View manual");
@@ -201,6 +202,11 @@ void LayoutDialogs(DialogButtons& d) {
   LayoutHelpTopics(d.help.list_topics, {"Sort", "Buffer", "copy Up", "picK", "Find", "Go..",
                                         "Jumping", "seLect", "In/eXcl", "Redate", "Delete",
                                         "Export", "Trans", "Paste", "dOs", "screeN", "Quit", "?"});
+  // Topic keys besides the hot letters: the arrows' cursor keys, X for "In/eXcl", "?" itself.
+  d.help.main_topics[3].extra_keys = {kc::kLeft, kc::kNone};
+  d.help.main_topics[10].extra_keys = {kc::kRight, kc::kNone};
+  d.help.list_topics[8].extra_keys = {'X', kc::kNone};
+  d.help.list_topics[17].extra_keys = {'?', kc::kNone};
 }
 
 }  // namespace

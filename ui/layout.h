@@ -117,13 +117,15 @@ struct DialogButtons {
     Button left, right, ok;
   } pick_viewer2;            // Left, Right; ok O and Esc
   Button keyword_viewer_ok;  // "ok" (no key)
-  // Get: "Help", "Cancel" and eight buttons between them whose labels the dialog sets.
+  // Get: "Help", "Cancel" and 120 x 20 buttons under "Help" whose labels the dialog sets.
+  // Seven fit above "Cancel"; the eighth overlaps it and is not for drawing.
   struct {
     Button help, cancel;
     std::array<Button, 8> choices;
   } get;
   // Help: "View manual", "Cancel" and 18 topic buttons (two columns of 7, then a row of 4)
-  // labelled for the MAIN screen or for the LIST screen.
+  // labelled for the MAIN screen or for the LIST screen. Besides their hot letters the two
+  // arrow topics answer Left and Right, "In/eXcl" also X, and "?" the key "?".
   struct {
     Button view_manual, cancel;
     std::array<Button, 18> main_topics, list_topics;

@@ -106,6 +106,91 @@ TEST(Layout, EveryLabelFitsAndStandardSetsAreComplete) {
   EXPECT_EQ(layout.dialogs.help.main_topics[14].rect(), (Rect{215, 215, 294, 234}));
 }
 
+// The buttons one screen or dialog shows together: none overlaps another and no key presses
+// two of them.
+TEST(Layout, ButtonsShownTogetherNeitherOverlapNorShareAKey) {
+  Layout layout = LayoutScreens();
+  MainScreenLayout& m = layout.main;
+  DialogButtons& d = layout.dialogs;
+  auto with = [](std::vector<Button*> group, auto more) {
+    for (Button* b : more) group.push_back(b);
+    return group;
+  };
+  std::vector<Button*> main_screen = {&m.dos, &m.help};
+  std::vector<Button*> get = {&d.get.help, &d.get.cancel};
+  for (int i = 0; i < 7; ++i) get.push_back(&d.get.choices[i]);  // the Get panel's seven
+  std::vector<Button*> help_main = {&d.help.view_manual, &d.help.cancel};
+  std::vector<Button*> help_list = help_main;
+  for (Button& b : d.help.main_topics) help_main.push_back(&b);
+  for (Button& b : d.help.list_topics) help_list.push_back(&b);
+  const std::vector<std::vector<Button*>> groups = {
+      with(main_screen, MainCommandButtons(layout)),
+      with({}, ListCommandButtons(layout)),
+      {&d.program_check.run, &d.program_check.edit, &d.program_check.check, &d.program_check.locate,
+       &d.program_check.accept},
+      {&d.question.yes, &d.question.no, &d.question.cancel},
+      {&d.listing.item, &d.listing.full, &d.listing.make, &d.listing.view, &d.listing.print,
+       &d.listing.erase, &d.listing.cancel},
+      StandardButtons(layout, 4),
+      StandardButtons(layout, 5),
+      StandardButtons(layout, 6),
+      StandardButtons(layout, 7),
+      StandardButtons(layout, 8),
+      StandardButtons(layout, 9),
+      StandardButtons(layout, 10),
+      {&d.search_menu.get, &d.search_menu.search, &d.search_menu.replace, &d.search_menu.cancel},
+      {&d.replace.edit, &d.replace.ok, &d.replace.cancel},
+      {&d.replace.confirm_u, &d.replace.confirm_s, &d.replace.confirm_c},
+      {&d.paste_checklist.edit_rec, &d.paste_checklist.edit_cmd, &d.paste_checklist.select_all,
+       &d.paste_checklist.unselect_all, &d.paste_checklist.accept},
+      {&d.keyword_search.pick_lists, &d.keyword_search.recall, &d.keyword_search.keywords,
+       &d.keyword_search.search, &d.keyword_search.cancel},
+      {&d.pick_select.help, &d.pick_select.key, &d.pick_select.topic, &d.pick_select.both,
+       &d.pick_select.global, &d.pick_select.cancel},
+      {&d.pick_viewer.find, &d.pick_viewer.up, &d.pick_viewer.down, &d.pick_viewer.help,
+       &d.pick_viewer.ok},
+      {&d.pick_viewer2.left, &d.pick_viewer2.right, &d.pick_viewer2.ok},
+      get,
+      help_main,
+      help_list,
+  };
+  auto overlap = [](const Button& a, const Button& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+  };
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const auto& group = groups[g];
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      for (std::size_t j = i + 1; j < group.size(); ++j) {
+        EXPECT_FALSE(overlap(*group[i], *group[j]))
+            << "group " << g << ": " << group[i]->label << " / " << group[j]->label;
+      }
+    }
+    for (int code = 1; code < 256; ++code) {
+      int answering = 0;
+      for (const Button* b : group) answering += AnswersTo(*b, static_cast<KeyCode>(code));
+      EXPECT_LE(answering, 1) << "group " << g << ", key " << code;
+    }
+  }
+}
+
+TEST(Layout, GetColumnAndHelpTopicsAnswerTheirKeys) {
+  Layout layout = LayoutScreens();
+  DialogButtons& d = layout.dialogs;
+  for (int i = 0; i < 8; ++i) {  // 120 x 20 at 20-pixel steps under "Help"
+    EXPECT_EQ(d.get.choices[i].rect(), (Rect{490, static_cast<int16_t>(105 + 20 * i), 609,
+                                             static_cast<int16_t>(124 + 20 * i)}));
+  }
+  auto& main_topics = d.help.main_topics;
+  auto& list_topics = d.help.list_topics;
+  EXPECT_TRUE(AnswersTo(main_topics[3], keycode::kLeft));
+  EXPECT_TRUE(AnswersTo(main_topics[10], keycode::kRight));
+  EXPECT_TRUE(AnswersTo(main_topics[16], 'T'));  // "ediTing"
+  EXPECT_TRUE(AnswersTo(list_topics[8], 'I'));   // "In/eXcl"
+  EXPECT_TRUE(AnswersTo(list_topics[8], 'X'));
+  EXPECT_TRUE(AnswersTo(list_topics[17], '?'));
+  EXPECT_TRUE(AnswersTo(d.help.cancel, keycode::kEsc));
+}
+
 TEST(KeyCode, FoldsCaseAndExtendedKeys) {
   struct Case {
     input::Key key;
