@@ -1,0 +1,176 @@
+#include "retrieval/retrieval.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "config/text.h"
+#include "store/chains.h"
+#include "store/day_of_year.h"
+#include "store/index_entry.h"
+#include "store/operations.h"
+
+namespace retrieval {
+namespace {
+
+// One retrieval run over the ItemList: emptied at the start; when nothing was appended the
+// saved count and position come back (the entries themselves were not touched).
+class ListRun {
+ public:
+  explicit ListRun(listscreen::ItemList& list)
+      : list_(list), saved_count_(list.count), saved_current_(list.current) {
+    list_.count = 0;
+    list_.current = 0;
+  }
+  bool Finish() {
+    if (list_.count == 0) {
+      list_.count = saved_count_;
+      list_.current = saved_current_;
+      return false;
+    }
+    list_.current = 1;
+    return true;
+  }
+
+ private:
+  listscreen::ItemList& list_;
+  int saved_count_;
+  int saved_current_;
+};
+
+bool KeyMatches(const store::IndexEntry& entry, std::string_view key_text) {
+  if (entry.status == store::kStatusDeleted) return false;
+  if (key_text == "*.*") return true;
+  const std::string key = entry.key.Get();
+  return key.size() >= key_text.size() &&
+         config::UpperCase(std::string_view(key).substr(0, key_text.size())) == key_text;
+}
+
+// A RecordNumber as typed: leading blanks dropped, cut at the first blank that follows.
+std::optional<int16_t> RecordNumberText(std::string_view text) {
+  const std::string trimmed = config::TrimLeft(text);
+  return config::SettingsNumber(std::string_view(trimmed).substr(0, trimmed.find(' ')));
+}
+
+bool YearPasses(int year, int asked, YearRule rule, const dos::DateTime& today) {
+  if (rule == YearRule::kAutoget) return year == 0 || year == asked;
+  return year == asked || (year == 0 && asked == today.year);
+}
+
+}  // namespace
+
+bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view key_text) {
+  if (!store::IsUsable(db)) return false;
+  ListRun run(list);
+  // A second handle of its own, so that the scan reads in large blocks.
+  dos::File file;
+  const std::string path = store::DatabaseFile(db, store::kIndexExtension);
+  if (dos::Error e = file.Open(*db.dos, path, store::kIndexEntryBytes, dos::File::Mode::Read);
+      e != dos::kOk) {
+    store::ReportFailure(db, store::op::kOpenIndexFile, e);
+    run.Finish();
+    return false;
+  }
+  const dos::Result<uint32_t> total = file.SizeInRecords();
+  if (!total.ok()) {
+    store::ReportFailure(db, store::op::kReadIndexFile, total.error);
+    run.Finish();
+    return false;
+  }
+  std::vector<uint8_t> buffer(static_cast<std::size_t>(kIndexScanBlock) * store::kIndexEntryBytes);
+  bool full = false;
+  for (uint32_t first = 0; first < total.value && !full;) {
+    const uint32_t n = std::min<uint32_t>(kIndexScanBlock, total.value - first);
+    const std::span<uint8_t> block(buffer.data(), n * store::kIndexEntryBytes);
+    if (dos::Error e = file.Read(block); e != dos::kOk) {
+      store::ReportFailure(db, store::op::kReadIndexFile, e);
+      run.Finish();
+      return false;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      const store::IndexEntry entry =
+          store::DecodeIndexEntry(std::span<const uint8_t, store::kIndexEntryBytes>(
+              block.data() + i * store::kIndexEntryBytes, store::kIndexEntryBytes));
+      if (!KeyMatches(entry, key_text)) continue;
+      if (!list.Append(static_cast<int16_t>(first + i))) {
+        full = true;
+        break;
+      }
+    }
+    first += n;
+  }
+  if (dos::Error e = file.Close(); e != dos::kOk) {
+    store::ReportFailure(db, store::op::kCloseIndexFile, e);
+    run.Finish();
+    return false;
+  }
+  return run.Finish();
+}
+
+bool RecordRangeFetch(store::Database& db, listscreen::ItemList& list, std::string_view first,
+                      std::string_view last) {
+  if (!store::IsUsable(db) || first.empty() || last.empty()) return false;
+  const std::optional<int16_t> a = RecordNumberText(first);
+  const std::optional<int16_t> b = RecordNumberText(last);
+  if (!a.has_value() || !b.has_value()) return false;
+  const dos::Result<uint32_t> entries = db.index_file.SizeInRecords();
+  if (!entries.ok()) {
+    store::ReportFailure(db, store::op::kReadIndexFile, entries.error);
+    return false;
+  }
+  const int count = static_cast<int>(entries.value);
+  if (*a < 1 || *a > count || *b < 1 || *b > count) return false;
+  const int from = std::min<int>(*a, *b);
+  const int to = std::max<int>(*a, *b);
+  list.Clear();
+  for (int number = from; number <= to; ++number) {
+    store::IndexEntry entry;
+    if (!store::ReadIndexEntry(db, number - 1, entry)) return false;
+    if (entry.status != store::kStatusDeleted) list.Append(static_cast<int16_t>(number - 1));
+  }
+  if (list.count == 0) return false;
+  list.current = 1;
+  return true;
+}
+
+bool ExactDateWalk(store::Database& db, listscreen::ItemList& list, int day, int month, int year,
+                   YearRule rule, const dos::DateTime& today) {
+  if (!store::IsUsable(db)) return false;
+  ListRun run(list);
+  bool full = false;
+  const auto walk = [&](int chain) {
+    return store::WalkChain(db, chain, [&](int slot, const store::DataRecord&) {
+      store::IndexEntry entry;
+      if (!store::ReadIndexEntry(db, slot, entry)) return false;
+      if (entry.status == store::kStatusLive && YearPasses(entry.year, year, rule, today)) {
+        if (!list.Append(static_cast<int16_t>(slot))) {
+          full = true;
+          return false;
+        }
+      }
+      return true;
+    });
+  };
+  const int chain = store::ChainOfDate(month, day);
+  if (chain >= 0 && walk(chain) && !full && rule == YearRule::kGet && chain != 0 &&
+      day == today.day && month == today.month && (year == today.year || year == 0)) {
+    walk(0);  // today's list also shows the undated records of this year and of no year
+  }
+  if (db.halted) {
+    run.Finish();
+    return false;
+  }
+  return run.Finish();
+}
+
+bool AutogetList(store::Database& db, listscreen::ItemList& list, const dos::DateTime& today) {
+  const bool found =
+      ExactDateWalk(db, list, today.day, today.month, today.year, YearRule::kAutoget, today);
+  if (!found && list.count == 0 && !db.halted) KeyScan(db, list, "*.*");
+  return list.count > 0;
+}
+
+}  // namespace retrieval

@@ -1,0 +1,48 @@
+// The retrieval routines that fill the ItemList from the open Database: the key scan, the
+// record-range fetch, the exact-date walk, and Autoget (today's records at start-up).
+//
+// Each routine replaces the ItemList as a whole and gives found: true exactly when it put at
+// least one record on the list. Before a run the count and current position are saved; when
+// nothing matched they come back unchanged (the record-range fetch excepted, which empties the
+// list once its range has been accepted). File failures go to the Database's reporter with
+// the store's operation numbers; after one the routine stops and gives false.
+#pragma once
+
+#include <string_view>
+
+#include "listscreen/item_list.h"
+#include "platform/dos/dos.h"
+#include "store/database.h"
+
+namespace retrieval {
+
+// Block sizes of the sequential scans: 1,100 IndexEntries (63,800 bytes) per read.
+inline constexpr int kIndexScanBlock = 1100;
+
+// Every entry whose status is not 'D' and whose Key starts with key_text (compared upper-cased;
+// key_text is already upper case), or every such entry for the text "*.*". The IndexFile is
+// read sequentially through a second handle in blocks of 1,100 entries.
+bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view key_text);
+
+// RecordNumbers first to last (texts as typed; leading blanks dropped, cut at the first blank;
+// each accepted by the settings number rule and 1..the number of IndexEntries, else nothing
+// happens). A reversed range is swapped. Deleted records are left out.
+bool RecordRangeFetch(store::Database& db, listscreen::ItemList& list, std::string_view first,
+                      std::string_view last);
+
+enum class YearRule {
+  kGet,      // the asked year, or no year when the asked year is this year
+  kAutoget,  // the asked year or no year
+};
+
+// The live records on the date chain of (day, month) whose year passes the rule. With the Get
+// rule, asking for today's day and month in this year (or year 0) also walks the undated chain.
+bool ExactDateWalk(store::Database& db, listscreen::ItemList& list, int day, int month, int year,
+                   YearRule rule, const dos::DateTime& today);
+
+// The data side of Autoget: today's records by the Autoget year rule; when there are none the
+// previous ItemList comes back, and only when that is empty too, every live record ("*.*").
+// True when the ItemList holds anything afterwards.
+bool AutogetList(store::Database& db, listscreen::ItemList& list, const dos::DateTime& today);
+
+}  // namespace retrieval

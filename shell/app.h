@@ -1,0 +1,96 @@
+// The program context of QDMain: one plain struct that owns everything a run works with (the
+// DOS machine, the screen device and toolkit, the settings, the open Database, the ItemList
+// block and SelectionMarks, the run state carried across hand-offs) and is passed explicitly
+// to every part of the program.
+//
+// Ending the program: Terminate (shell/terminate.h) and HandOff (shell/hand_off.h) never
+// return. They unwind to the program's main by throwing shell::Termination, which only
+// RunQdMain (shell/qdmain.h) and tests catch. Nothing else may catch it (no catch (...)
+// outside those two places).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/environment.h"
+#include "config/settings.h"
+#include "listscreen/item_list.h"
+#include "platform/dos/dos.h"
+#include "platform/video/device.h"
+#include "shell/command_line.h"
+#include "shell/reporter.h"
+#include "shell/screen_hooks.h"
+#include "shell/state_file.h"
+#include "store/database.h"
+#include "ui/toolkit.h"
+
+namespace shell {
+
+// The unwind of a program end; exit_code 0 (normal or fatal end) or 69 (hand-off).
+struct Termination {
+  int exit_code = 0;
+};
+
+inline constexpr int kHandOffExitCode = 69;
+
+// Run state that the state file carries across a hand-off, besides what lives elsewhere
+// (the Modified flag in the Database, the clipboard and insert mode in the toolkit, the
+// PasteBuffer in the ItemList block).
+struct CarriedState {
+  bool autoget = true;
+  bool resorted_files = false;       // set before a physical sort is handed to the sorter
+  bool free_space_report = false;    // set by a compressed backup before its hand-off
+  std::string transfer_destination;  // last destination Database of transfer and copy
+  std::string backup_path;           // starts as the DefaultBackupPath setting
+  int stored_search_count = 0;       // 0..16
+  std::array<StoredSearch, kStoredSearches> searches{};
+  std::array<uint8_t, kPasteMarks> paste_marks{};
+  std::array<uint8_t, kReplaceMarks> replace_marks{};
+  // The command part of the next hand-off.
+  uint8_t kind = 0;
+  std::string program;     // at most 50 characters
+  std::string parameters;  // at most 75 characters
+};
+
+struct App {
+  explicit App(dos::Machine& dos_in);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  dos::Machine& dos;
+  config::Settings settings;
+  config::Environment environment;
+  CommandLine command_line;
+  std::string start_directory;  // the current directory when QDMain began
+  dos::DateTime today;          // as last read from the system clock
+
+  // Created when the screens are laid out (start-up step 7).
+  std::unique_ptr<video::Device> device;
+  std::unique_ptr<ui::Toolkit> toolkit;
+  ui::Toolkit& tk() { return *toolkit; }
+
+  store::Database db;
+  std::unique_ptr<listscreen::ItemList> list;         // the 65,032-byte block
+  std::unique_ptr<listscreen::SelectionMarks> marks;  // the 32,000-byte block
+  listscreen::ListModes modes;                        // SelectMode, JoinMode
+  CarriedState carried;
+
+  // The last-activity marker of the MAIN screen: 'E' after a full record panel draw; 'X'
+  // after an error report, 'L' the LIST screen, 'D' a delete, 'B' a backup ...
+  char last_activity = ' ';
+  // Failure flags of the reports; callers clear them before and test them after.
+  bool output_failed = false;
+  bool pick_list_failed = false;
+
+  ShellReporter reporter;  // the store's FailureReporter and open-failure dialog
+  ScreenHooks hooks;       // the screens and commands other parts plug in
+};
+
+// Records that something drew over the record area (see ScreenHooks::record_area_drawn_over).
+void MarkRecordAreaDrawnOver(App& app, char marker);
+// The Joins panel as the MAIN screen shows it (no joins while no MAIN screen is plugged in).
+JoinsView ShownJoins(const App& app);
+
+}  // namespace shell

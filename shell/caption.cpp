@@ -1,0 +1,56 @@
+#include "shell/caption.h"
+
+#include "config/clock_text.h"
+#include "shell/app.h"
+#include "store/database.h"
+#include "ui/draw.h"
+
+namespace shell {
+namespace {
+
+std::string RightAligned(int value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string CaptionLeftText(std::string_view dbas_name, int live_count) {
+  std::string text(dbas_name);
+  const std::size_t last = text.rfind('\\');
+  if (last == std::string::npos) {
+    text.insert(0, "[");
+  } else if (last == 2 || last == 0) {  // "C:\NAME" or "\NAME": the name stands in a root
+    text.insert(last + 1, " [");
+  } else {
+    text.replace(last, 1, " [");
+  }
+  text += "-" + RightAligned(live_count, 5) + "]";
+  const std::size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  if (text.size() > kCaptionLeftMax) text = text.substr(0, kCaptionLeftMax - 2) + "..";
+  return text;
+}
+
+std::string CaptionRightText(std::string_view today, std::optional<int> record_number) {
+  std::string text = std::string(today) + "/ ";
+  if (record_number.has_value()) text += RightAligned(*record_number, 5);
+  return text;
+}
+
+void DrawCaption(App& app) {
+  ui::Toolkit& tk = app.tk();
+  ui::PointerHidden hidden(tk);
+  const std::string left =
+      CaptionLeftText(app.db.directory + app.db.name, store::LiveCount(app.db));
+  std::optional<int> number;
+  if (const std::optional<int16_t> slot = app.list->CurrentSlot()) number = *slot + 1;
+  const std::string right = CaptionRightText(config::TodayText(app.dos, app.settings), number);
+  ui::EraseCells(tk, kCaptionX, kCaptionY, static_cast<int>(kCaptionLeftMax));
+  ui::DrawText(tk, kCaptionX, kCaptionY, left, tk.colours.MessageColor);
+  ui::EraseCells(tk, kCaptionRightX, kCaptionY, kCaptionRightCells);
+  ui::DrawText(tk, kCaptionRightX, kCaptionY, right, tk.colours.MessageColor);
+}
+
+}  // namespace shell

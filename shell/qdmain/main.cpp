@@ -1,0 +1,15 @@
+// QDMain, the database program. Started by the launcher, never by the user.
+#include <string>
+#include <vector>
+
+#include "platform/automation/trace.h"
+#include "platform/dos/dos.h"
+#include "platform/video/device.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> params(argv + 1, argv + argc);
+  dos::Machine dos = dos::Machine::FromProcess();
+  const int code = shell::RunQdMain(dos, params, [] { return video::CreateDevice("QDMain"); });
+  return automation::Exit(code);
+}

@@ -1,0 +1,64 @@
+#include "shell/record_panel_stub.h"
+
+#include "shell/app.h"
+#include "store/chains.h"
+#include "ui/draw.h"
+
+namespace shell {
+namespace {
+
+void ShowRecordStandIn(App& app) {
+  ui::Toolkit& tk = app.tk();
+  listscreen::ItemList& list = *app.list;
+  ui::DrawPanel(tk, tk.layout.main.record);
+  ui::DrawText(tk, 55, 115, "Topic", tk.colours.UnderLines);
+  ui::DrawText(tk, 55, 165, "Key", tk.colours.UnderLines);
+  app.last_activity = 'E';
+  const std::optional<int16_t> slot = list.CurrentSlot();
+  ui::DrawItemCounter(tk, slot ? list.current : 0, list.count);
+  if (!slot || !store::ReadRecord(app.db, *slot, app.db.current)) return;
+  ui::DrawText(tk, 55, 95, app.db.current.data.topic.Get(), tk.colours.TextColor);
+  ui::DrawText(tk, 55, 145, app.db.current.index.key.Get(), tk.colours.TextColor);
+}
+
+void AddBlankRecordStandIn(App& app) {
+  app.db.current = store::BlankRecord();
+  const std::optional<int> slot = store::AddRecord(app.db, *app.list);
+  if (!slot) return;
+  app.list->PushRetrace(static_cast<int16_t>(*slot));
+  ShowRecordStandIn(app);
+  ui::DrawText(app.tk(), 263, 95, "ADDED", app.tk().colours.MessageColor);
+}
+
+void DeleteShownRecordStandIn(App& app) {
+  const std::optional<int16_t> slot = app.list->CurrentSlot();
+  if (!slot) return;
+  if (store::DeleteRecord(app.db, *app.list)) app.list->RemoveFromRetrace(*slot);
+  ShowRecordStandIn(app);
+}
+
+void StepItemStandIn(App& app, bool forward) {
+  listscreen::ItemList& list = *app.list;
+  if (list.count < 2) return;
+  if (const std::optional<int16_t> slot = list.CurrentSlot()) list.PushRetrace(*slot);
+  if (forward) {
+    list.current = list.current >= list.count ? 1 : list.current + 1;
+  } else {
+    list.current = list.current <= 1 ? list.count : list.current - 1;
+  }
+  ShowRecordStandIn(app);
+}
+
+}  // namespace
+
+void InstallStandInHooks(App& app) {
+  ScreenHooks& h = app.hooks;
+  h.show_record = ShowRecordStandIn;
+  h.draw_record_panel = ShowRecordStandIn;
+  h.clear_fields = [](App& a) { ui::DrawPanel(a.tk(), a.tk().layout.main.record); };
+  h.add_blank_record = AddBlankRecordStandIn;
+  h.delete_shown_record = DeleteShownRecordStandIn;
+  h.step_item = StepItemStandIn;
+}
+
+}  // namespace shell

@@ -1,0 +1,117 @@
+#include "shell/reports.h"
+
+#include <string>
+
+#include "shell/app.h"
+#include "shell/error_table.h"
+#include "shell/terminate.h"
+#include "store/database.h"
+#include "ui/buttons.h"
+#include "ui/draw.h"
+#include "ui/graphics.h"
+#include "ui/input.h"
+
+namespace shell {
+namespace {
+
+constexpr int kLineHeight = 12;
+
+// Waits until a key is waiting or a button was pressed; a waiting key is read away.
+void WaitForAnyInput(ui::Toolkit& tk) {
+  ui::WaitForInput(tk);
+  if (ui::KeyWaiting(tk)) ui::ReadKeyCode(tk);
+}
+
+void BoxText(ui::Toolkit& tk, int x, int y, std::string_view text) {
+  ui::DrawText(tk, x, y, text, ui::colour::kBlack);
+}
+
+}  // namespace
+
+void ReportFileError(App& app, int operation) {
+  ui::Toolkit& tk = app.tk();
+  MarkRecordAreaDrawnOver(app, 'X');
+  ui::HidePointer(tk);
+  const ui::Box& box = tk.layout.boxes.plain[0];
+  ui::DrawBox(tk, box);
+  const int x = box.rect.x1 + 20;
+  int y = box.rect.y1 + 15;
+  ui::DrawText(tk, x, y, "ERROR", ui::colour::kRed);
+
+  const std::optional<FileOperation> op = LookUpOperation(operation);
+  if (op.has_value()) {
+    std::string text(op->action);
+    if (!op->extension.empty()) text += store::DatabaseFileName(app.db, op->extension);
+    BoxText(tk, x + 63, y, text);
+  }
+  y += 2 * kLineHeight;
+  if (op.has_value() && op->continues) {
+    BoxText(tk, x, y, "Operation halted but program continues");
+    BoxText(tk, x, y + kLineHeight, "(Possibly no file -- or no disk space)");
+    BoxText(tk, x, y + 2 * kLineHeight, "Hit any key when ready ...............");
+    if (op->output_failed) app.output_failed = true;
+    if (op->pick_list_failed) app.pick_list_failed = true;
+    ui::Beep(tk);
+    WaitForAnyInput(tk);
+    ui::ShowPointer(tk);
+    return;
+  }
+  if (op.has_value()) {
+    BoxText(tk, x, y, "FATAL, HALTING. Check your parameters.");
+    BoxText(tk, x, y + kLineHeight, "Depending on the circumstances you may");
+    BoxText(tk, x, y + 2 * kLineHeight, "have to restore from backup (QDRestor)");
+    BoxText(tk, x, y + 4 * kLineHeight, "Hit any key when ready ...............");
+  }
+  WaitForAnyInput(tk);
+  Terminate(app);
+}
+
+void ReportCommandError(App& app, dos::Error error) {
+  ui::Toolkit& tk = app.tk();
+  if (!tk.graphics_open && !ui::OpenGraphics(tk)) Terminate(app);
+  MarkRecordAreaDrawnOver(app, 'X');
+  ui::FillRect(tk, {0, 0, 639, 479}, ui::colour::kBlack);
+  const ui::Box& box = tk.layout.boxes.plain[1];
+  ui::DrawBox(tk, box);
+  const int x = box.rect.x1 + 60;
+  int y = box.rect.y1 + 20;
+  BoxText(tk, x, y, "WARNING --- OPERATION WAS NOT SUCCESSFUL");
+  y += 2 * kLineHeight;
+  BoxText(tk, x, y, "DOS REPORTS ERROR " + DosErrorText(error));
+  y += 2 * kLineHeight;
+  for (std::string_view line :
+       {"This may be serious, or the cause may be", "relatively simple, eg. Not Enough Memory",
+        "(too many resident programs?).  File Not", "Found COULD mean a bad COMSPEC variable."}) {
+    BoxText(tk, x, y, line);
+    y += kLineHeight;
+  }
+  y += kLineHeight;
+  BoxText(tk, x, y, "Sorry -- Can't cope with this, therefore");
+  BoxText(tk, x, y + kLineHeight, "program halting (Hit any key when ready)");
+  ui::Beep(tk);
+  WaitForAnyInput(tk);
+  Terminate(app);
+}
+
+void ReportCorruption(App& app) {
+  ui::Toolkit& tk = app.tk();
+  MarkRecordAreaDrawnOver(app, 'X');
+  const ui::Box& box = tk.layout.boxes.question;
+  ui::DrawBox(tk, box);
+  const int x = box.rect.x1 + 20;
+  int y = box.rect.y1 + 12;
+  for (std::string_view line :
+       {"BAD NEWS: YOUR DATA HAS BEEN CORRUPTED!", "(File sizes incorrect, or do not match)",
+        "You MUST now recover, from last backup.", "Program halting: Click Cancel, then run",
+        "QDRestor."}) {
+    BoxText(tk, x, y, line);
+    y += kLineHeight;
+  }
+  ui::ConfineMouse(tk, box.rect, box.rect.x1 + 320, box.rect.y1 + 100, false);
+  ui::Beep(tk);
+  while (ui::AskYesNoCancel(tk) != ui::Answer::kCancel) {
+  }
+  Terminate(app);
+}
+
+}  // namespace shell

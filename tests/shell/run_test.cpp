@@ -1,0 +1,348 @@
+// QDMain run in-process on a headless screen: start-up paths, the hand-off files and their
+// damage, the error reports, the open-failure dialog and the command loop's guards.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "shell/caption.h"
+#include "shell/hand_off.h"
+#include "shell/reports.h"
+#include "store/chains.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+constexpr char kLaunch[] = "L@1995122114302500";
+
+struct NoDialog : store::OpenFailureDialog {
+  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
+};
+struct NoReports : store::FailureReporter {
+  void FileError(int, dos::Error) override { ADD_FAILURE() << "store failure"; }
+  void Corruption() override { ADD_FAILURE() << "corruption"; }
+};
+
+struct Dated {
+  int day, month, year;
+  const char* key;
+};
+
+class RunTest : public ShellTest {
+ protected:
+  // Builds D:\WORK\TEST with the records given, closed.
+  void MakeDatabase(const std::vector<Dated>& records) {
+    NoReports reports;
+    NoDialog dialog;
+    store::Database db;
+    db.dos = machine_.get();
+    db.reporter = &reports;
+    store::SetDatabaseName(db, "D:\\WORK\\", "TEST");
+    ASSERT_TRUE(store::OpenDatabase(db, dialog));
+    auto list = std::make_unique<listscreen::ItemList>();
+    for (const Dated& r : records) {
+      db.current = store::BlankRecord();
+      db.current.index.day = static_cast<uint8_t>(r.day);
+      db.current.index.month = static_cast<uint8_t>(r.month);
+      db.current.index.year = static_cast<int16_t>(r.year);
+      db.current.index.key.Set(r.key);
+      db.current.data.topic.Set(std::string("T") + r.key);
+      ASSERT_TRUE(store::AddRecord(db, *list).has_value());
+    }
+    ASSERT_TRUE(store::CloseDatabase(db));
+  }
+  std::vector<int16_t> Items() const {
+    std::vector<int16_t> slots;
+    for (int k = 1; k <= app_->list->count; ++k) slots.push_back(app_->list->Entry(k));
+    return slots;
+  }
+  int16_t InUse() {
+    const std::string bytes = ReadHost("d/WORK/TEST.QDL");
+    if (bytes.size() < 1472) return 0;
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[1470]) |
+                                (static_cast<uint8_t>(bytes[1471]) << 8));
+  }
+};
+
+TEST_F(RunTest, WithoutLaunchMarkNothingIsDrawn) {
+  EXPECT_EQ(Run({"C:\\DATA\\MYDB"}), 0);
+  EXPECT_EQ(app_->device, nullptr);
+}
+
+TEST_F(RunTest, UnreachableDirectoryOrBadNameEndsBeforeGraphics) {
+  for (const char* name : {"D:\\NOSUCH\\DB", "D:\\WORK\\BAD+NAME", "Q:\\DB"}) {
+    EXPECT_EQ(Run({name, kLaunch}), 0) << name;
+    EXPECT_EQ(app_->device, nullptr) << name;
+  }
+  const std::string deep = "D:\\" + std::string(80, 'X') + "\\DB";
+  EXPECT_EQ(Run({deep, kLaunch}), 0);
+  EXPECT_EQ(app_->device, nullptr);
+}
+
+TEST_F(RunTest, EmptyDatabaseIsCreatedAndErasedAgainAtExit) {
+  device_->Char('X');
+  EXPECT_EQ(Run({"TEST", kLaunch}), 0);
+  EXPECT_EQ(app_->db.directory, "D:\\WORK\\");
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.QDL")));
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.QDI")));
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.QDD")));
+}
+
+TEST_F(RunTest, AddThenSaveWritesTheLookupFileAndKeepsTheClaim) {
+  device_->Char('a');
+  device_->Scan(input::scan::kF2);
+  EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(fs::file_size(Host("d/WORK/TEST.QDI")), 58u);
+  EXPECT_EQ(fs::file_size(Host("d/WORK/TEST.QDD")), 454u);
+  EXPECT_EQ(InUse(), store::kInUse);
+  EXPECT_EQ(Items(), std::vector<int16_t>{0});
+  // The caption names the Database with one live record.
+  EXPECT_EQ(shell::CaptionLeftText("D:\\WORK\\TEST", store::LiveCount(app_->db)),
+            "D:\\WORK [TEST-    1]");
+}
+
+TEST_F(RunTest, DeleteNeedsTheSameKeyOrButtonAgain) {
+  MakeDatabase({{1, 1, 1990, "ONE"}, {2, 2, 1990, "TWO"}});
+  // "D" then "X": nothing is deleted and "X" is not run either.
+  device_->Char('D');
+  device_->Char('X');
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(Items().size(), 2u);
+  EXPECT_TRUE(app_->db.open);
+}
+
+TEST_F(RunTest, DeleteConfirmedByAClickOnDel) {
+  MakeDatabase({{1, 1, 1990, "ONE"}, {2, 2, 1990, "TWO"}});
+  device_->Scan(input::scan::kDel);
+  device_->Click(500, 310);  // "Del"
+  device_->Char('X');
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), 0);
+  EXPECT_EQ(Items().size(), 1u);
+  EXPECT_EQ(InUse(), store::kNone);
+}
+
+TEST_F(RunTest, RefusedCommandsBeepOnAnEmptyList) {
+  // List, Mod, Exec, Left, Right beep; Del beeps once and asks nothing.
+  for (char c : {'L', 'M', 'E'}) device_->Char(c);
+  device_->Scan(input::scan::kLeft);
+  device_->Scan(input::scan::kRight);
+  device_->Char('D');
+  device_->Char('Z');  // outside the key map: ignored, no beep
+  EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(device_->beeps, 6);
+}
+
+TEST_F(RunTest, RecordRangeAndAllOptions) {
+  MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {3, 1, 1990, "C"}, {4, 1, 1990, "D"}});
+  struct {
+    const char* option;
+    std::vector<int16_t> items;
+  } const cases[] = {
+      {"/A:2-3", {1, 2}}, {"/a:3-2", {1, 2}},     {"/A:4", {3}}, {"/A:0-3", {}},
+      {"/A:2-5", {}},     {"/ALL", {0, 1, 2, 3}}, {"/AL", {}},
+  };
+  for (const auto& c : cases) {
+    NewApp();
+    device_->Char('X');
+    EXPECT_EQ(Run({"TEST", c.option, kLaunch}), 0) << c.option;
+    EXPECT_EQ(Items(), c.items) << c.option;
+  }
+}
+
+TEST_F(RunTest, AutogetTakesTodaysRecordsWithOrWithoutYear) {
+  // Today is 21 December 1995.
+  MakeDatabase({{21, 12, 1995, "TODAY"},
+                {21, 12, 0, "NOYEAR"},
+                {21, 12, 1994, "LASTYEAR"},
+                {0, 0, 0, "UNDATED"},
+                {20, 12, 1995, "YESTERDAY"}});
+  EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(Items(), (std::vector<int16_t>{0, 1}));
+  EXPECT_EQ(app_->list->current, 1);
+}
+
+TEST_F(RunTest, AutogetWithoutTodaysRecordsGetsEveryRecord) {
+  MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
+  EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(Items(), (std::vector<int16_t>{0, 1}));
+}
+
+TEST_F(RunTest, DatabaseInUseAsksAndCancelEndsWithoutClosing) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  std::string lookup = ReadHost("d/WORK/TEST.QDL");
+  lookup[1470] = static_cast<char>(0xFE);  // InUse 32766
+  lookup[1471] = 0x7F;
+  WriteHost("d/WORK/TEST.QDL", lookup);
+  device_->Char('C');
+  EXPECT_EQ(Run({"TEST", kLaunch}), 0);
+  EXPECT_EQ(device_->beeps, 1);
+  EXPECT_EQ(InUse(), store::kInUse);
+  // The question box was drawn: its face is ButtonColor.
+  EXPECT_EQ(Pixel(110, 200), app_->tk().colours.ButtonColor);
+}
+
+TEST_F(RunTest, DatabaseInUseYesFallsBackToQuilldex) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  std::string lookup = ReadHost("d/WORK/TEST.QDL");
+  lookup[1470] = static_cast<char>(0xFE);
+  lookup[1471] = 0x7F;
+  WriteHost("d/WORK/TEST.QDL", lookup);
+  device_->Char('Y');
+  device_->Char('X');
+  EXPECT_EQ(Run({"TEST", kLaunch}), 0);
+  EXPECT_EQ(app_->db.name, "QUILLDEX");
+  EXPECT_EQ(InUse(), store::kInUse);  // TEST was never touched
+}
+
+TEST_F(RunTest, FatalWriteFailureEndsWithTheDatabaseStillInUse) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  machine_->SetIoHook([](dos::IoOp op, const std::string& path) {
+    return op == dos::IoOp::Write && path.ends_with(".QDI") ? dos::kDiskWrite : dos::kOk;
+  });
+  device_->Char('A');  // the add writes the IndexFile: operation 24, fatal
+  device_->Char(' ');  // "Hit any key when ready"
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), 0);
+  machine_->SetIoHook({});
+  EXPECT_EQ(InUse(), store::kInUse);
+  EXPECT_EQ(app_->last_activity, 'X');
+  EXPECT_FALSE(app_->tk().graphics_open);
+}
+
+TEST_F(RunTest, ContinuingReportRaisesItsFlagsAndReturns) {
+  EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
+  device_->Char(' ');  // "Hit any key when ready"
+  shell::ReportFileError(*app_, 9);
+  EXPECT_TRUE(app_->output_failed);
+  EXPECT_FALSE(app_->pick_list_failed);
+  device_->Char(' ');
+  shell::ReportFileError(*app_, 40);
+  EXPECT_TRUE(app_->pick_list_failed);
+  EXPECT_EQ(device_->beeps, 2);
+  device_->Char(' ');
+  try {
+    shell::ReportFileError(*app_, 13);  // not in the table: "ERROR" and the end
+    ADD_FAILURE() << "returned";
+  } catch (const shell::Termination& end) {
+    EXPECT_EQ(end.exit_code, 0);
+  }
+}
+
+TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
+  MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {3, 1, 1990, "C"}});
+  device_->Scan(input::scan::kRight);  // item 2, slot 0 on the retrace stack
+  device_->Char('O');
+  device_->Char('O');
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), shell::kHandOffExitCode);
+  EXPECT_EQ(fs::file_size(Host("d/WORK/TEST.TMP")), 2897u);
+  EXPECT_EQ(fs::file_size(Host("d/WORK/TEST.THL")), 65032u);
+  EXPECT_EQ(ReadHost("home/drive_c/QUILLDEX.$$$"), "D:\\WORK\\TEST");
+  EXPECT_EQ(ReadHost("d/WORK/TEST.TMP")[0], shell::kKindDosShell);
+  EXPECT_EQ(InUse(), store::kNone);
+
+  // The restart (the launcher passes no "/A" again): autoget stays off, as the first start
+  // had it, and the list, position and retrace stack come back.
+  NewApp();
+  EXPECT_EQ(Run({"D:\\WORK\\TEST", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(Items(), (std::vector<int16_t>{0, 1, 2}));
+  EXPECT_EQ(app_->list->current, 2);
+  ASSERT_EQ(app_->list->retrace_depth, 1);
+  EXPECT_EQ(app_->list->retrace[0], 0);
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.TMP")));
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL")));
+}
+
+// Damaged hand-off files take their failure path: a report that lets the program go on, or
+// nothing taken back; never a crash.
+TEST_F(RunTest, DamagedHandOffFilesAreReportedOrIgnored) {
+  std::mt19937 random(11);
+  auto random_bytes = [&](std::size_t n) {
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(random());
+    return s;
+  };
+  struct Damage {
+    const char* what;
+    std::string tmp, thl;
+    int reports;  // "Hit any key" waits
+  };
+  const Damage cases[] = {
+      {"short state file", std::string(100, '\1'), "", 1},
+      {"short list file", "", std::string(65031, '\0'), 1},
+      {"zero state file", std::string(2897, '\0'), "", 0},
+      {"zero list file", "", std::string(65032, '\0'), 0},
+      {"long list file", "", std::string(70000, '\0'), 0},
+      {"random state file", random_bytes(2897), "", 0},
+      {"random list file", "", random_bytes(65032), 0},
+      {"random both", random_bytes(3000), random_bytes(65032), 0},
+  };
+  for (const Damage& d : cases) {
+    Reset();
+    MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
+    if (!d.tmp.empty()) WriteHost("d/WORK/TEST.TMP", d.tmp);
+    if (!d.thl.empty()) WriteHost("d/WORK/TEST.THL", d.thl);
+    for (int i = 0; i < d.reports; ++i) device_->Char(' ');
+    device_->Char('X');
+    EXPECT_EQ(Run({"TEST", "/AL", kLaunch}), 0) << d.what;
+    for (int16_t slot : Items()) {
+      EXPECT_TRUE(slot >= 0 && slot < 2) << d.what;
+    }
+    EXPECT_LE(app_->list->retrace_depth, 256) << d.what;
+    EXPECT_EQ(app_->db.name, "TEST") << d.what;
+  }
+}
+
+TEST_F(RunTest, StateFileOfAnotherDatabaseIsNotTakenBack) {
+  MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
+  shell::StateRecord other;
+  other.directory.Set("D:\\ELSEWHERE\\");
+  other.name.Set("OTHER");
+  other.backup_path.Set("D:\\STOLEN\\");
+  std::array<uint8_t, shell::kStateFileBytes> bytes{};
+  shell::EncodeStateRecord(other, bytes);
+  WriteHost("d/WORK/TEST.TMP", std::string(bytes.begin(), bytes.end()));
+  auto list = std::make_unique<listscreen::ItemList>();
+  list->Append(1);
+  list->current = 1;
+  std::vector<uint8_t> block(listscreen::kItemListBlockBytes);
+  listscreen::EncodeItemListBlock(
+      *list, std::span<uint8_t, listscreen::kItemListBlockBytes>(block.data(), block.size()));
+  WriteHost("d/WORK/TEST.THL", std::string(block.begin(), block.end()));
+  device_->Char('X');
+  EXPECT_EQ(Run({"TEST", "/AL", kLaunch}), 0);
+  EXPECT_EQ(app_->db.directory, "D:\\WORK\\");
+  EXPECT_EQ(app_->carried.backup_path, "");
+  EXPECT_EQ(app_->list->count, 0);
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.TMP")));
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL")));
+}
+
+TEST_F(RunTest, ListFileWithoutTheDatabaseIsErasedUnread) {
+  WriteHost("d/WORK/TEST.THL", std::string(65032, '\0'));
+  device_->Char('X');
+  EXPECT_EQ(Run({"TEST", kLaunch}), 0);
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL")));
+}
+
+TEST_F(RunTest, RecordProgramHandsOverKindAndName) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp);
+  app_->db.current.data.program.Set("notes.txt");
+  shell::RunRecordProgram(*app_);  // beeps and returns
+  EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.TMP")));
+  app_->db.current.data.program.Set("setup.bat");
+  app_->db.current.data.parameters.Set("Readme.txt");
+  try {
+    shell::RunRecordProgram(*app_);
+    ADD_FAILURE() << "returned";
+  } catch (const shell::Termination& end) {
+    EXPECT_EQ(end.exit_code, shell::kHandOffExitCode);
+  }
+  const std::string tmp = ReadHost("d/WORK/TEST.TMP");
+  ASSERT_EQ(tmp.size(), 2897u);
+  EXPECT_EQ(tmp[0], shell::kKindBatch);
+  EXPECT_EQ(tmp.substr(1, 10), "\x09SETUP.BAT");
+  EXPECT_EQ(tmp.substr(52, 11), "\x0aReadme.txt");
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,135 @@
+// A temporary drive D: (the working directory D:\WORK), a fixed clock, and QDMain's start-up
+// and command loop run in-process on a headless screen fed with keys and clicks. When the
+// queued input is used up the run ends as Termination{86}, so no test can hang.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/video/headless.h"
+#include "shell/app.h"
+#include "shell/main_loop.h"
+#include "shell/record_panel_stub.h"
+#include "shell/startup.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kInputUsedUp = 86;
+
+class TestDevice : public video::HeadlessDevice {
+ public:
+  TestDevice() : video::HeadlessDevice(nullptr) {}
+  void Key(input::Key key) {
+    automation::ScriptEvent e;
+    e.key = key;
+    events_.push_back(e);
+  }
+  void Char(char c) { Key(input::KeyFromChar(static_cast<uint8_t>(c))); }
+  void Scan(uint8_t scan) { Key(input::Key{0, scan}); }
+  void Click(int x, int y) {
+    automation::ScriptEvent e;
+    e.kind = automation::ScriptEvent::Kind::Click;
+    e.x = x;
+    e.y = y;
+    events_.push_back(e);
+  }
+  void WaitForEvent() override {
+    if (events_.empty()) throw shell::Termination{kInputUsedUp};
+    const automation::ScriptEvent e = events_.front();
+    events_.pop_front();
+    if (e.kind == automation::ScriptEvent::Kind::Key) {
+      QueueKey(e.key);
+    } else {
+      QueueClick(e.x, e.y);
+    }
+    video::HeadlessDevice::WaitForEvent();
+  }
+  void Beep(int freq_hz, int duration_ms) override {
+    ++beeps;
+    video::HeadlessDevice::Beep(freq_hz, duration_ms);
+  }
+  int beeps = 0;
+
+ private:
+  std::deque<automation::ScriptEvent> events_;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : leaf) {
+      if (c == '/') c = '_';
+    }
+    root_ = fs::temp_directory_path() / ("quilldex_shell_" + leaf);
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home" / "drive_c");
+    fs::create_directories(root_ / "d" / "WORK");
+    dos::HostEnvironment host;
+    host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
+    host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
+    host.variables["QUILLDEX_CLOCK"] = "1995-12-21T14:30:25";
+    host.working_directory = (root_ / "d" / "WORK").string();
+    machine_ = std::make_unique<dos::Machine>(host);
+    NewApp();
+  }
+  void TearDown() override {
+    app_.reset();
+    pending_device_.reset();
+    fs::remove_all(root_);
+  }
+  // A fresh App and device on the same files (a restart of the program).
+  void NewApp() {
+    app_.reset();
+    pending_device_ = std::make_unique<TestDevice>();
+    device_ = pending_device_.get();
+    app_ = std::make_unique<shell::App>(*machine_);
+    shell::InstallStandInHooks(*app_);
+  }
+  // A fresh App on an emptied drive.
+  void Reset() {
+    TearDown();
+    SetUp();
+  }
+
+  // Start-up and the command loop with the queued input; the exit code.
+  int Run(std::vector<std::string> params) {
+    const shell::DeviceFactory factory = [&]() -> std::unique_ptr<video::Device> {
+      return std::move(pending_device_);
+    };
+    try {
+      if (const std::optional<int> code = shell::StartUp(*app_, params, factory)) return *code;
+      shell::MainLoop(*app_);
+    } catch (const shell::Termination& end) {
+      return end.exit_code;
+    }
+  }
+
+  fs::path Host(const std::string& relative) const { return root_ / relative; }
+  void WriteHost(const std::string& relative, const std::string& bytes) {
+    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+  }
+  std::string ReadHost(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  uint8_t Pixel(int x, int y) const { return device_->screen().Pixel(x, y); }
+
+  fs::path root_;
+  std::unique_ptr<dos::Machine> machine_;
+  std::unique_ptr<TestDevice> pending_device_;  // until the run takes it
+  TestDevice* device_ = nullptr;                // the App's device once the run has taken it
+  std::unique_ptr<shell::App> app_;
+};
+
+}  // namespace shelltest
