@@ -56,6 +56,7 @@ Answer AskYesNoCancel(Toolkit& tk) {
     QueryMouse(tk);
     q.yes.clicked = q.no.clicked = q.cancel.clicked = false;
     WaitForInput(tk);
+    // A key is looked at first; a press that came with a key that is no answer still counts.
     if (KeyWaiting(tk)) {
       const KeyCode code = ReadKeyCode(tk);
       if (code == 'Y') {
@@ -70,7 +71,6 @@ Answer AskYesNoCancel(Toolkit& tk) {
         PressButton(tk, q.cancel);
         return Answer::kCancel;
       }
-      continue;
     }
     if (ClickButton(tk, q.yes)) return Answer::kYes;
     if (ClickButton(tk, q.no)) return Answer::kNo;

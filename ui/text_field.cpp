@@ -316,15 +316,19 @@ uint8_t Editor::Run() {
   ShowPointer(tk_);
 
   uint8_t code = 0;
+  // A press reported by the same wait as a key: the key goes first, then the press ends the
+  // edit (the next query would have forgotten it).
+  bool press_waiting = false;
   while (code == 0) {
     f_.last_key = 0;
     // WaitForInput leaves the pointer hidden, as the editor must when it returns.
-    WaitForInput(tk_);
-    if (KeyWaiting(tk_)) {
+    if (!press_waiting) WaitForInput(tk_);
+    if (!press_waiting && KeyWaiting(tk_)) {
       const input::Key key = tk_.device.ReadKey();
       DrawCursor(false);
       code = key.extended() ? HandleExtended(key.scan) : HandleCharacter(key.ch);
       if (code != edit_exit::kEsc && code != edit_exit::kDone) DrawCursor(true);
+      press_waiting = tk_.mouse.press_count > 0;
     } else {
       code = HandlePress();
     }

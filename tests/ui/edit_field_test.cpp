@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video/headless.h"
+#include "tests/ui/together_device.h"
 #include "ui/text_field.h"
 #include "ui/toolkit.h"
 
@@ -228,7 +229,9 @@ TEST_P(EditFieldCase, KeysGiveTextCursorOverflowAndCode) {
 }
 
 // Named cases keep test names stable (the default printer would dump the bytes, pointers too).
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditFieldCase, testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -333,6 +336,23 @@ TEST_F(EditFieldTest, EscRedrawsTheStoredText) {
     for (int y = field.y; y < field.y + 8; ++y) text_pixel |= Pixel(x, y) == tk.colours.TextColor;
   }
   EXPECT_TRUE(text_pixel);
+}
+
+TEST(EditFieldTogether, APressThatCameWithAKeyEndsTheEditAfterTheKey) {
+  TogetherDevice device;
+  Toolkit tk(device);
+  TextField field;
+  field.x = 36;
+  field.y = 100;
+  field.max_length = 30;
+  field.text = "ab";
+  device.QueueKey(input::KeyFromChar('c'));
+  device.QueueClick(400, 100);  // zone 2: (349, 96)-(620, 110)
+  device.DeliverNextTwoTogether();
+  EXPECT_EQ(EditField(tk, field), 247);
+  EXPECT_EQ(field.text, "abc");
+  EXPECT_EQ(tk.click_column, 400);
+  EXPECT_FALSE(device.pointer_visible());
 }
 
 // Random editing that never ends the edit early: the line, cursor and overflow stay within

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/headless.h"
+#include "tests/ui/together_device.h"
 #include "ui/buttons.h"
 #include "ui/toolkit.h"
 
@@ -150,6 +151,15 @@ TEST_F(InputTest, AskYesNoCancelTakesKeysAndClicks) {
     }
     EXPECT_EQ(AskYesNoCancel(tk), c.answer);
   }
+}
+
+TEST(AskYesNoCancel, AClickThatCameWithAnIgnoredKeyStillAnswers) {
+  TogetherDevice device;
+  Toolkit tk(device);
+  device.QueueKey(input::KeyFromChar('q'));
+  device.QueueClick(200, 240);  // on "Yes" (169, 230)-(260, 254)
+  device.DeliverNextTwoTogether();
+  EXPECT_EQ(AskYesNoCancel(tk), Answer::kYes);
 }
 
 }  // namespace
