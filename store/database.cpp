@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include <array>
+#include <span>
 
 #include "store/operations.h"
 
@@ -143,6 +144,7 @@ bool ClaimDatabase(Database& db) {
 
 bool OpenFiles(Database& db) {
   if (db.halted) return false;
+  db.created = false;
   const std::string index_path = DatabaseFile(db, kIndexExtension);
   const std::string data_path = DatabaseFile(db, kDataExtension);
   if (dos::Error e = NameFile(db, index_path); e != dos::kOk) {
@@ -161,6 +163,7 @@ bool OpenFiles(Database& db) {
       return ReportFailure(db, op::kOpenIndexFile, e);
     }
     db.open = true;
+    db.created = true;
     db.slot_count = 0;
     db.lookup = NewLookupTable();
     return WriteLookup(db);
@@ -177,8 +180,11 @@ bool OpenFiles(Database& db) {
   if (!data_records.ok()) return ReportFailure(db, op::kReadDataFile, data_records.error);
   const dos::Result<uint32_t> index_records = db.index_file.SizeInRecords();
   if (!index_records.ok()) return ReportFailure(db, op::kReadIndexFile, index_records.error);
-  if (data_records.value != index_records.value) {
-    // Left not in use, so that the next open meets the same mismatch, not "in use".
+  // Records beyond 32,000 could not all be named by a slot: such files are as damaged as
+  // files of different lengths.
+  if (data_records.value != index_records.value ||
+      data_records.value > static_cast<uint32_t>(kMaxSlots)) {
+    // Left not in use, so that the next open meets the same damage, not "in use".
     db.lookup.in_use = kNone;
     if (!WriteLookup(db)) return false;
     return ReportCorrupt(db);
@@ -234,6 +240,16 @@ bool CloseDatabase(Database& db) {
   return true;
 }
 
+bool ReopenDatabase(Database& db) {
+  if (!OpenFiles(db) || !ClaimDatabase(db)) return false;
+  if (db.created) db.in_use_found = false;  // the InUse that OpenFiles itself wrote
+  return true;
+}
+
+bool SaveDatabase(Database& db) {
+  return CloseDatabase(db) && ReopenDatabase(db);
+}
+
 // --- open with fallback -----------------------------------------------------------------------
 
 bool OpenDatabase(Database& db, OpenFailureDialog& dialog) {
@@ -276,60 +292,62 @@ bool OpenDatabase(Database& db, OpenFailureDialog& dialog) {
 
 // --- record transfer --------------------------------------------------------------------------
 
-bool ReadIndexEntry(Database& db, int slot, IndexEntry& entry) {
+namespace {
+
+// Positions the file at slot and reads one record. A failed positioning is reported with the
+// reading number, as is a failed read.
+bool ReadSlot(Database& db, dos::File& file, int slot, int read_op, std::span<uint8_t> bytes) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
-  if (dos::Error e = db.index_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
-    return ReportFailure(db, op::kReadIndexFile, e);
+  if (dos::Error e = file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+    return ReportFailure(db, read_op, e);
   }
+  if (dos::Error e = file.Read(bytes); e != dos::kOk) return ReportFailure(db, read_op, e);
+  return true;
+}
+
+// Positions the file at slot (slot SlotCount appends) and writes one record; a failed
+// positioning is reported with the reading number.
+bool WriteSlot(Database& db, dos::File& file, int slot, int read_op, int write_op,
+               std::span<const uint8_t> bytes) {
+  if (!IsUsable(db)) return false;
+  if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
+  if (dos::Error e = file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+    return ReportFailure(db, read_op, e);
+  }
+  if (dos::Error e = file.Write(bytes); e != dos::kOk) return ReportFailure(db, write_op, e);
+  return true;
+}
+
+}  // namespace
+
+bool ReadIndexEntry(Database& db, int slot, IndexEntry& entry) {
   std::array<uint8_t, kIndexEntryBytes> bytes{};
-  if (dos::Error e = db.index_file.Read(bytes); e != dos::kOk) {
-    return ReportFailure(db, op::kReadIndexFile, e);
-  }
+  if (!ReadSlot(db, db.index_file, slot, op::kReadIndexFile, bytes)) return false;
   entry = DecodeIndexEntry(bytes);
   return true;
 }
 
 bool WriteIndexEntry(Database& db, int slot, const IndexEntry& entry) {
-  if (!IsUsable(db)) return false;
-  if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
-  if (dos::Error e = db.index_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
-    return ReportFailure(db, op::kReadIndexFile, e);
-  }
   std::array<uint8_t, kIndexEntryBytes> bytes{};
   EncodeIndexEntry(entry, bytes);
-  if (dos::Error e = db.index_file.Write(bytes); e != dos::kOk) {
-    return ReportFailure(db, op::kWriteIndexFile, e);
-  }
-  return true;
+  return WriteSlot(db, db.index_file, slot, op::kReadIndexFile, op::kWriteIndexFile, bytes);
 }
 
 bool ReadDataRecord(Database& db, int slot, DataRecord& record) {
-  if (!IsUsable(db)) return false;
-  if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
-  if (dos::Error e = db.data_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
-    return ReportFailure(db, op::kReadDataFile, e);
-  }
   std::array<uint8_t, kDataRecordBytes> bytes{};
-  if (dos::Error e = db.data_file.Read(bytes); e != dos::kOk) {
-    return ReportFailure(db, op::kReadDataFile, e);
-  }
+  if (!ReadSlot(db, db.data_file, slot, op::kReadDataFile, bytes)) return false;
   record = DecodeDataRecord(bytes);
   return true;
 }
 
 bool WriteDataRecord(Database& db, int slot, const DataRecord& record) {
-  if (!IsUsable(db)) return false;
-  if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
-  if (dos::Error e = db.data_file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
-    return ReportFailure(db, op::kReadDataFile, e);
-  }
   std::array<uint8_t, kDataRecordBytes> bytes{};
   EncodeDataRecord(record, bytes);
-  if (dos::Error e = db.data_file.Write(bytes); e != dos::kOk) {
-    return ReportFailure(db, op::kWriteDataFile, e);
+  if (!WriteSlot(db, db.data_file, slot, op::kReadDataFile, op::kWriteDataFile, bytes)) {
+    return false;
   }
-  if (slot == db.slot_count) ++db.slot_count;
+  if (slot == db.slot_count) ++db.slot_count;  // SlotCount follows every append
   return true;
 }
 

@@ -61,8 +61,9 @@ struct Database {
   bool in_use_found = false;
   bool lookup_damaged = false;
 
-  bool open = false;    // IndexFile and DataFile are open
-  bool halted = false;  // a fatal failure was reported; nothing more is done
+  bool open = false;     // IndexFile and DataFile are open
+  bool created = false;  // the last OpenFiles made the files anew (a new, already claimed Database)
+  bool halted = false;   // a fatal failure was reported; nothing more is done
 };
 
 // --- names ----------------------------------------------------------------------------------
@@ -87,13 +88,22 @@ bool OpenDatabase(Database& db, OpenFailureDialog& dialog);
 // use (db.in_use_found; the caller decides). False after a fatal report or corruption.
 bool ClaimDatabase(Database& db);
 // Opens (or, when the DataFile does not exist, creates) the IndexFile and DataFile and checks
-// that they hold the same number of whole records.
+// that they hold the same number of whole records, at most 32,000; SlotCount is taken. A
+// created Database has InUse 32766 on disk already (db.created).
 bool OpenFiles(Database& db);
 // Closes the files, writes the look-up table with InUse 32767 and, when no live record is
 // left, erases the three files. A closed Database is left alone.
 bool CloseDatabase(Database& db);
 // Writes the in-memory look-up table as the whole LookupFile.
 bool WriteLookup(Database& db);
+// OpenFiles then ClaimDatabase: opens the closed Database again, as after a backup. When
+// OpenFiles had to create it (an empty Database is erased by its close), the claim finds the
+// InUse the creation wrote; that is this program's own claim, so in_use_found is cleared.
+// db.in_use_found stays set only when another program claimed the Database in between.
+bool ReopenDatabase(Database& db);
+// The save command: CloseDatabase then ReopenDatabase, which brings the LookupFile on disk up
+// to date (or erases an empty Database and creates it anew, claimed).
+bool SaveDatabase(Database& db);
 // SlotCount := the DataFile's size in records.
 bool TakeSlotCount(Database& db);
 

@@ -57,18 +57,48 @@ TEST_F(StoreTest, CloseKeepsLiveRecordsAndClearsInUse) {
   EXPECT_FALSE(HostExists("TEST.QDD"));
 }
 
-// The save command: close, open the files again, claim.
-TEST_F(StoreTest, SaveSequenceBringsTheLookupFileUpToDate) {
+// The save command: close, open the files again, claim. On an empty Database the close erases
+// the files and the reopen creates them already claimed: that claim is the program's own and
+// must not read as "in use".
+TEST_F(StoreTest, SaveBringsTheLookupFileUpToDateAndRecreatesAnEmptyDatabase) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "one record");
+    Open();
+    if (!empty) {
+      Add("ONE", 1, 1);
+      EXPECT_EQ(store::DecodeFixed16(FileBytes("TEST.QDL").data() + 4), store::kNone);
+    }
+    ASSERT_TRUE(store::SaveDatabase(db_));
+    EXPECT_FALSE(db_.in_use_found);
+    EXPECT_TRUE(db_.open);
+    EXPECT_EQ(db_.created, empty);
+    EXPECT_EQ(db_.slot_count, empty ? 0 : 1);
+    const std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
+    EXPECT_EQ(store::DecodeFixed16(lookup.data() + 4), empty ? store::kNone : 0);  // ChainHead[1]
+    EXPECT_EQ(InUseOnDisk(lookup), store::kInUse);
+    EXPECT_EQ(FileBytes("TEST.QDI").size(), empty ? 0u : 58u);
+    // The Database goes on working and closes clean.
+    EXPECT_GE(Add("TWO", 2, 2), 0);
+    ASSERT_TRUE(store::CloseDatabase(db_));
+    const store::DatabaseCheck check = store::CheckDatabase(*machine_, "D:\\TEST");
+    EXPECT_TRUE(check.readable && check.report.sound());
+    EXPECT_TRUE(reporter_.operations.empty());
+    std::filesystem::remove(HostFile("TEST.QDL"));
+    std::filesystem::remove(HostFile("TEST.QDI"));
+    std::filesystem::remove(HostFile("TEST.QDD"));
+  }
+}
+
+// Another program claiming the Database between the close and the claim of a save is still
+// found.
+TEST_F(StoreTest, ReopenFindsAClaimMadeByAnotherProgram) {
   Open();
   Add("ONE", 1, 1);
-  EXPECT_EQ(store::DecodeFixed16(FileBytes("TEST.QDL").data() + 4), store::kNone);
   ASSERT_TRUE(store::CloseDatabase(db_));
-  ASSERT_TRUE(store::OpenFiles(db_));
-  ASSERT_TRUE(store::ClaimDatabase(db_));
-  EXPECT_FALSE(db_.in_use_found);
-  const std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
-  EXPECT_EQ(store::DecodeFixed16(lookup.data() + 4), 0);  // ChainHead[1]
-  EXPECT_EQ(InUseOnDisk(lookup), store::kInUse);
+  WriteFileBytes("TEST.QDL", ClosedLookup(store::kInUse));
+  ASSERT_TRUE(store::ReopenDatabase(db_));
+  EXPECT_TRUE(db_.in_use_found);
+  EXPECT_FALSE(db_.created);
 }
 
 struct PartialCase {
@@ -198,8 +228,9 @@ struct SizeCase {
 
 class FileSizes : public StoreTest, public ::testing::WithParamInterface<SizeCase> {};
 
-// Whole records must match; a partial tail does not count. On a mismatch InUse is set back to
-// 32767 before the corruption report, so the next open meets the same mismatch.
+// Whole records must match, at most 32,000 of them; a partial tail does not count. On damage
+// InUse is set back to 32767 before the corruption report, so the next open meets the same
+// damage.
 TEST_P(FileSizes, WholeRecordCountsMustMatch) {
   const SizeCase& c = GetParam();
   WriteFileBytes("TEST.QDL", ClosedLookup());
@@ -214,12 +245,11 @@ TEST_P(FileSizes, WholeRecordCountsMustMatch) {
   EXPECT_EQ(store::ReadIndexEntry(db_, 0, db_.old_entry), c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, FileSizes,
-                         ::testing::Values(SizeCase{58 * 3 + 10, 454 * 3, true},
-                                           SizeCase{58 * 3, 454 * 3 + 453, true},
-                                           SizeCase{58 * 2, 454 * 3, false},
-                                           SizeCase{58 * 3, 454 * 2 + 453, false},
-                                           SizeCase{0, 454, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Store, FileSizes,
+    ::testing::Values(SizeCase{58 * 3 + 10, 454 * 3, true}, SizeCase{58 * 3, 454 * 3 + 453, true},
+                      SizeCase{58 * 2, 454 * 3, false}, SizeCase{58 * 3, 454 * 2 + 453, false},
+                      SizeCase{0, 454, false}, SizeCase{58 * 32001, 454 * 32001, false}));
 
 struct FaultCase {
   const char* name;
@@ -363,6 +393,94 @@ TEST_F(StoreTest, EraseFailuresOfDataAndLookupContinueThatOfIndexHalts) {
     std::filesystem::remove(HostFile("TEST.QDI"));
     std::filesystem::remove(HostFile("TEST.QDD"));
   }
+}
+
+struct EarlyFault {
+  const char* name;
+  dos::IoOp op;
+  const char* extension;
+  int operation;        // 0: reported as corruption
+  int let_through = 0;  // matching calls that still succeed (the existence test opens too)
+};
+
+class OpenFault : public StoreTest, public ::testing::WithParamInterface<EarlyFault> {};
+
+// Failures while a Database is claimed or created: the LookupFile unreadable or of no use is
+// corruption, the rest are reported with their operation numbers; all end the program.
+TEST_P(OpenFault, EndsTheOpenWithItsReport) {
+  const EarlyFault& c = GetParam();
+  const bool existing = std::string_view(c.name).starts_with("Claim");
+  if (existing) {
+    WriteFileBytes("TEST.QDL", ClosedLookup());
+    WriteFileBytes("TEST.QDI", {});
+    WriteFileBytes("TEST.QDD", {});
+  }
+  int passed = 0;
+  machine_->SetIoHook([&](dos::IoOp op, const std::string& path) -> dos::Error {
+    if (op != c.op || !path.ends_with(c.extension)) return dos::kOk;
+    return passed++ < c.let_through ? dos::kOk : dos::kAccessDenied;
+  });
+  EXPECT_FALSE(store::OpenDatabase(db_, dialog_));
+  EXPECT_EQ(reporter_.operations,
+            c.operation == 0 ? std::vector<int>{} : std::vector<int>{c.operation});
+  EXPECT_EQ(reporter_.corruptions, c.operation == 0 ? 1 : 0);
+  EXPECT_EQ(dialog_.asked, 0);
+  if (existing) {
+    EXPECT_EQ(FileBytes("TEST.QDL"), ClosedLookup());  // never claimed
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, OpenFault,
+                         ::testing::Values(EarlyFault{"ClaimOpen", dos::IoOp::Open, ".QDL", 5, 1},
+                                           EarlyFault{"ClaimSize", dos::IoOp::Size, ".QDL", 0},
+                                           EarlyFault{"ClaimRead", dos::IoOp::Read, ".QDL", 0},
+                                           EarlyFault{"ClaimClose", dos::IoOp::Close, ".QDL", 6},
+                                           EarlyFault{"CreateData", dos::IoOp::Create, ".QDD", 1},
+                                           EarlyFault{"CreateIndex", dos::IoOp::Create, ".QDI", 21},
+                                           EarlyFault{"CreateLookup", dos::IoOp::Create, ".QDL",
+                                                      5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ADirectoryThatIsNotThereFailsNamingTheIndexFile) {
+  store::SetDatabaseName(db_, "D:\\NOWHERE\\", "TEST");
+  EXPECT_FALSE(store::OpenDatabase(db_, dialog_));
+  EXPECT_EQ(reporter_.operations, std::vector<int>{store::op::kOpenIndexFile});
+}
+
+// The files changed behind the store's back while the Database was open.
+TEST_F(StoreTest, ADataFileCutShortWhileOpenIsCorruptionNotAnAppendIntoAHole) {
+  Open();
+  Add("ONE", 1, 1);
+  Add("TWO", 1, 1);
+  WriteFileBytes("TEST.QDD", std::vector<uint8_t>(454, ' '));  // another program cut it
+  Compose("THREE", 3, 3);
+  EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+  EXPECT_EQ(reporter_.corruptions, 1);
+  EXPECT_EQ(FileBytes("TEST.QDD").size(), 454u);
+  EXPECT_EQ(FileBytes("TEST.QDI").size(), 2u * 58u);
+}
+
+// A file that disappears while the Database is open: a lost LookupFile is written anew at the
+// close; a lost IndexFile leaves an incomplete Database, which the next open refuses through
+// the dialog instead of creating anything over the files that are left.
+TEST_F(StoreTest, FilesThatVanishWhileOpen) {
+  Open();
+  Add("ONE", 1, 1);
+  std::filesystem::remove(HostFile("TEST.QDL"));
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  const store::DatabaseCheck check = store::CheckDatabase(*machine_, "D:\\TEST");
+  EXPECT_TRUE(check.readable && check.report.sound());
+
+  Open();
+  std::filesystem::remove(HostFile("TEST.QDI"));
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  const std::vector<uint8_t> data = FileBytes("TEST.QDD");
+  dialog_.answers = {OpenFailureAnswer::kCancel};
+  EXPECT_FALSE(store::OpenDatabase(db_, dialog_));
+  EXPECT_EQ(dialog_.asked, 1);
+  EXPECT_FALSE(HostExists("TEST.QDI"));
+  EXPECT_EQ(FileBytes("TEST.QDD"), data);
+  EXPECT_TRUE(reporter_.operations.empty());
 }
 
 }  // namespace

@@ -160,6 +160,7 @@ class RandomOperations : public StoreTest {
     }
   }
 
+  // The save command, spelt out so that the closed files can be checked in between.
   void DoSave() {
     ASSERT_TRUE(store::CloseDatabase(db_));
     if (model_.Live().empty()) {
@@ -169,8 +170,8 @@ class RandomOperations : public StoreTest {
       const store::DatabaseCheck closed = store::CheckDatabase(*machine_, "D:\\TEST");
       ASSERT_TRUE(closed.readable && closed.report.sound());
     }
-    ASSERT_TRUE(store::OpenFiles(db_));
-    ASSERT_TRUE(store::ClaimDatabase(db_));
+    ASSERT_TRUE(store::ReopenDatabase(db_));
+    ASSERT_FALSE(db_.in_use_found);
   }
 
   std::size_t Pick(std::size_t n) {
