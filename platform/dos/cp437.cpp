@@ -19,7 +19,9 @@ constexpr std::array<char16_t, 32> kLowGlyphs = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t byte) { return input::Cp437ToCodePoint(byte); }
+char32_t Cp437ToUnicode(uint8_t byte) {
+  return input::Cp437ToCodePoint(byte);
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t c) {
   if (std::optional<uint8_t> b = input::Cp437FromCodePoint(c)) return b;
@@ -43,7 +45,9 @@ std::optional<uint8_t> UnicodeToCp437(char32_t c) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view cp437) { return input::Cp437ToUtf8(cp437); }
+std::string Cp437ToUtf8(std::string_view cp437) {
+  return input::Cp437ToUtf8(cp437);
+}
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   std::string out;

@@ -4,6 +4,8 @@
 
 namespace dos::internal {
 
-void TraceLine(std::string_view line) { automation::Trace(line); }
+void TraceLine(std::string_view line) {
+  automation::Trace(line);
+}
 
 }  // namespace dos::internal
