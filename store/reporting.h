@@ -3,6 +3,9 @@
 // with the screen toolkit, tests with recorders.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "platform/dos/errors.h"
 
 namespace store {
@@ -22,14 +25,22 @@ class FailureReporter {
 
 enum class OpenFailureAnswer { kYes, kNo, kCancel };
 
+// The lines of the open-failure question, exactly as the question box shows them ("DBasName"
+// stands in the text as it is; the second line ends in a blank).
+inline constexpr std::array<std::string_view, 5> kOpenFailureLines = {
+    "Database already in use, or a component", "(file DBasName.QDL/.QDI/.QDD) missing. ",
+    "Cannot open --- Attempting to revert to", "previous database (or default QUILLDEX)",
+    "Click Yes to continue / Cancel to halt.",
+};
+
 // The screen side of OpenDatabase.
 class OpenFailureDialog {
  public:
   virtual ~OpenFailureDialog() = default;
-  // "Database already in use, or a component" ... "Click Yes to continue / Cancel to halt."
-  // in the question box, a beep, then Yes, No or Cancel ("Y", "N", "C", Esc). On Yes the screen
-  // under the box is restored. OpenDatabase returns false on No and Cancel: the caller ends
-  // the program at once, without closing.
+  // kOpenFailureLines in the question box, a beep, then Yes, No or Cancel ("Y", "N", "C",
+  // Esc). On Yes the screen under the box is restored and OpenDatabase tries the fallback.
+  // OpenDatabase returns false on No and Cancel: the caller ends the program at once, without
+  // closing.
   virtual OpenFailureAnswer AskOpenFailure() = 0;
   // Called once the Database is chosen, before its files are opened.
   virtual void ClearRecordArea() {}
