@@ -1,11 +1,12 @@
 // dbcheck DBASNAME: checks the three files of a closed Database against the rules that tie
 // them together and prints each broken rule. DBASNAME is a DOS path ("C:\DATA\MYDB") or a
 // host path ("./data/MYDB"), without extension. Exit code 0 sound, 1 broken, 2 unreadable.
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/automation/trace.h"
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "store/check.h"
 
@@ -35,32 +36,33 @@ std::string StripExtension(std::string name) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: dbcheck DBASNAME\n");
-    return 2;
+    console::WriteError("usage: dbcheck DBASNAME");
+    return automation::Exit(2);
   }
   dos::Machine machine = dos::Machine::FromProcess();
-  const std::string dbas_name = StripExtension(machine.ArgumentToDos(argv[1]));
+  const std::string dbas_name =
+      StripExtension(console::Utf8ToCp437(machine.ArgumentToDos(argv[1])));
   const store::DatabaseCheck check = store::CheckDatabase(machine, dbas_name);
   if (!check.readable) {
-    std::printf("%s: cannot read the Database: %s\n", dbas_name.c_str(), check.error.c_str());
-    return 2;
+    console::WriteLine(dbas_name + ": cannot read the Database: " + check.error);
+    return automation::Exit(2);
   }
   if (check.report.sound()) {
-    std::printf("%s: sound\n", dbas_name.c_str());
-    return 0;
+    console::WriteLine(dbas_name + ": sound");
+    return automation::Exit(0);
   }
   std::map<int, std::vector<std::string>> by_rule;
   for (const store::CheckProblem& problem : check.report.problems) {
     by_rule[problem.rule].push_back(problem.text);
   }
   for (const auto& [rule, texts] : by_rule) {
-    std::printf("rule %d broken (%s):\n", rule, kRuleTitles[rule]);
+    console::WriteLine("rule " + std::to_string(rule) + " broken (" + kRuleTitles[rule] + "):");
     for (std::size_t i = 0; i < texts.size() && i < kShownPerRule; ++i) {
-      std::printf("    %s\n", texts[i].c_str());
+      console::WriteLine("     " + texts[i]);
     }
     if (texts.size() > kShownPerRule) {
-      std::printf("    ... and %zu more\n", texts.size() - kShownPerRule);
+      console::WriteLine("     ... and " + std::to_string(texts.size() - kShownPerRule) + " more");
     }
   }
-  return 1;
+  return automation::Exit(1);
 }
