@@ -1,0 +1,174 @@
+#include "mainscreen/joining.h"
+
+#include <algorithm>
+
+#include "mainscreen/joins_panel.h"
+#include "ui/buttons.h"
+
+namespace mainscreen {
+namespace {
+
+using Joins = std::array<int16_t, store::kJoinPlaces>;
+
+int FirstFreePlace(const Joins& joins) {
+  for (int i = 0; i < store::kJoinPlaces; ++i) {
+    if (joins[static_cast<std::size_t>(i)] == store::kNone) return i;
+  }
+  return -1;
+}
+
+bool Lists(const Joins& joins, int16_t slot) {
+  return std::find(joins.begin(), joins.end(), slot) != joins.end();
+}
+
+// Drops place `drop` (a place index, or -1 for none) and packs the used places to the front.
+void DropPlace(Joins& joins, int drop) {
+  Joins packed;
+  packed.fill(store::kNone);
+  std::size_t n = 0;
+  for (int i = 0; i < store::kJoinPlaces; ++i) {
+    const int16_t slot = joins[static_cast<std::size_t>(i)];
+    if (i != drop && slot != store::kNone) packed[n++] = slot;
+  }
+  joins = packed;
+}
+
+int PlaceOf(const Joins& joins, int16_t slot) {
+  const auto it = std::find(joins.begin(), joins.end(), slot);
+  return it == joins.end() ? -1 : static_cast<int>(it - joins.begin());
+}
+
+// The place index of the row-th used place (rows count used places only).
+int PlaceOfRow(const Joins& joins, int row) {
+  int seen = 0;
+  for (int i = 0; i < store::kJoinPlaces; ++i) {
+    if (joins[static_cast<std::size_t>(i)] != store::kNone && ++seen == row) return i;
+  }
+  return -1;
+}
+
+bool ReadLiveData(MainContext& ctx, int16_t slot, store::DataRecord& data) {
+  if (!store::IsStoredSlot(ctx.db, slot)) return false;
+  return store::ReadDataRecord(ctx.db, slot, data) && data.status == store::kStatusLive;
+}
+
+void SetJoinButton(MainContext& ctx, bool down, bool draw) {
+  ui::Button& button = ctx.tk.layout.main.join;
+  button.down = down;
+  if (draw) ui::DrawButton(ctx.tk, button);
+}
+
+}  // namespace
+
+bool StartJoin(MainContext& ctx) {
+  const int16_t slot = ctx.screen.shown_slot;
+  if (ctx.modes.join_mode || ctx.modes.select_mode || slot == store::kNone ||
+      ctx.items.count == 0 || ctx.db.current.data.joins[store::kJoinPlaces - 1] != store::kNone) {
+    return false;
+  }
+  ctx.modes.StartJoin(slot);
+  ctx.screen.join_count_at_start = static_cast<int>(
+      std::count_if(ctx.db.current.data.joins.begin(), ctx.db.current.data.joins.end(),
+                    [](int16_t s) { return s != store::kNone; }));
+  SetJoinButton(ctx, true, true);
+  return true;
+}
+
+void CancelJoin(MainContext& ctx) {
+  ctx.modes.EndJoin();
+  SetJoinButton(ctx, false, true);
+}
+
+void JoinCommand(MainContext& ctx) {
+  ui::Button& button = ctx.tk.layout.main.join;
+  if (ctx.modes.select_mode) {
+    ui::PressButton(ctx.tk, button);
+    ui::Beep(ctx.tk);
+    return;
+  }
+  if (ctx.modes.join_mode) {
+    CancelJoin(ctx);
+    return;
+  }
+  if (StartJoin(ctx)) return;
+  button.down = false;
+  ui::PressButton(ctx.tk, button);
+  ui::Beep(ctx.tk);
+}
+
+bool CompleteJoin(MainContext& ctx, int16_t picked) {
+  const int16_t source = ctx.modes.join_source;
+  store::DataRecord source_data, picked_data;
+  // A record joined to itself would list one slot twice.
+  const bool usable = ctx.modes.join_mode && picked != source &&
+                      ReadLiveData(ctx, source, source_data) &&
+                      ReadLiveData(ctx, picked, picked_data);
+  const int picked_place = usable ? FirstFreePlace(picked_data.joins) : -1;
+  const int source_place = usable ? FirstFreePlace(source_data.joins) : -1;
+  if (!usable || Lists(picked_data.joins, source) || Lists(source_data.joins, picked) ||
+      picked_place < 0 || source_place < 0) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  picked_data.joins[static_cast<std::size_t>(picked_place)] = source;
+  source_data.joins[static_cast<std::size_t>(source_place)] = picked;
+  ClampTexts(picked_data);
+  ClampTexts(source_data);
+  ctx.db.modified = true;
+  if (!store::WriteDataRecord(ctx.db, picked, picked_data) ||
+      !store::WriteDataRecord(ctx.db, source, source_data)) {
+    return false;
+  }
+  ctx.modes.EndJoin();
+  SetJoinButton(ctx, false, false);
+  return true;
+}
+
+bool CanBreak(const MainContext& ctx) {
+  const JoinsState& j = ctx.screen.joins;
+  return !ctx.modes.join_mode && !ctx.modes.select_mode && ctx.screen.shown_slot != store::kNone &&
+         j.highlighted >= 1 && j.highlighted <= j.count;
+}
+
+bool BreakJoin(MainContext& ctx) {
+  if (!CanBreak(ctx)) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  JoinsState& j = ctx.screen.joins;
+  const int row = j.highlighted;
+  const int16_t self = ctx.screen.shown_slot;
+  const int16_t other = j.rows[static_cast<std::size_t>(row - 1)].slot;
+
+  // The record as it is in the files, so that nothing else of it is overwritten.
+  store::Record& current = ctx.db.current;
+  if (!store::ReadRecord(ctx.db, self, current)) return false;
+  const int place = PlaceOfRow(current.data.joins, row);
+  if (place < 0 || current.data.joins[static_cast<std::size_t>(place)] != other) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  ctx.db.modified = true;
+  DropPlace(current.data.joins, place);
+  ClampTexts(current.data);
+  if (!store::WriteDataRecord(ctx.db, self, current.data)) return false;
+  // The other side, when it is a live record (a damaged join may name none).
+  store::DataRecord other_data;
+  if (other != self && ReadLiveData(ctx, other, other_data)) {
+    DropPlace(other_data.joins, PlaceOf(other_data.joins, self));
+    ClampTexts(other_data);
+    if (!store::WriteDataRecord(ctx.db, other, other_data)) return false;
+  }
+
+  for (int r = row; r < j.count; ++r) {
+    j.rows[static_cast<std::size_t>(r - 1)] = j.rows[static_cast<std::size_t>(r)];
+  }
+  j.rows[static_cast<std::size_t>(j.count - 1)] = {};
+  --j.count;
+  j.highlighted = j.count == 0 ? kNoRow : std::min(row, j.count);
+  RecomputeOrigin(j);
+  DrawJoins(ctx);
+  return true;
+}
+
+}  // namespace mainscreen

@@ -1,0 +1,24 @@
+// The MAIN screen's record panel, joins, record editor and program box (library
+// `mainscreen`). Everything works on one MainContext (main_context.h) that the program
+// builds for the run.
+//
+//   record_panel.h     ShowRecord, DrawRecordPanel, DrawProgramMarker, "ADDED", ForgetRecordPanel
+//   joins_panel.h      FillJoins, DrawJoinsPanel, DrawJoinRow, MoveJoinHighlight, ClickJoinsPanel
+//   navigation.h       StepItem, FollowJoin, Retrace
+//   joining.h          JoinCommand, StartJoin, CancelJoin, CompleteJoin, CanBreak, BreakJoin
+//   record_commands.h  AddBlankRecord, CanDelete, DeleteShownRecord, CanPaste, ApplyPaste,
+//                      PasteRecord, RedateToToday, FreeSpaceReport
+//   record_editor.h    EditRecord, FieldCheckPasses, ModifyShownRecord
+//   record_fields.h    RecordFields, MakeRecordFields, LoadFields, RebuildRecord, ClampTexts
+//   program_box.h      ProgramBox, LocateProgram
+#pragma once
+
+#include "mainscreen/joining.h"
+#include "mainscreen/joins_panel.h"
+#include "mainscreen/main_context.h"
+#include "mainscreen/navigation.h"
+#include "mainscreen/program_box.h"
+#include "mainscreen/record_commands.h"
+#include "mainscreen/record_editor.h"
+#include "mainscreen/record_fields.h"
+#include "mainscreen/record_panel.h"

@@ -1,0 +1,246 @@
+#include "mainscreen/program_box.h"
+
+#include "config/environment.h"
+#include "config/text.h"
+#include "mainscreen/record_panel.h"
+#include "store/chains.h"
+#include "ui/buttons.h"
+#include "ui/draw.h"
+#include "ui/input.h"
+#include "ui/status.h"
+#include "ui/text_field.h"
+
+namespace mainscreen {
+namespace {
+
+constexpr int kResultX = 379, kResultY = 205;
+constexpr int kPointerX = 564, kPointerY = 248;  // on "Accept"
+constexpr int kReleasedX = 595, kReleasedY = 415;
+
+std::string Trimmed(std::string_view text) {
+  return config::TrimRight(config::TrimLeft(text));
+}
+
+class ProgramBoxSession {
+ public:
+  ProgramBoxSession(MainContext& ctx, int16_t slot)
+      : ctx_(ctx),
+        tk_(ctx.tk),
+        buttons_(ctx.tk.layout.dialogs.program_check),
+        program_(ctx.screen.fields.program),
+        parameters_(ctx.screen.fields.parameters),
+        slot_(slot) {}
+
+  void Run();
+
+ private:
+  void Draw();
+  void RunProgram();
+  void Edit();
+  void Check();
+  void Locate();
+  // Writes Program and Parameters into the record as it is in the files.
+  bool Store(const std::string& program, const std::string& parameters);
+  void ShowResult(bool ok);
+  void HLine(int x1, int x2, int y) {
+    ui::PointerHidden hidden(tk_);
+    tk_.device.screen().Line(x1, y, x2, y, tk_.colours.UnderLines);
+  }
+
+  MainContext& ctx_;
+  ui::Toolkit& tk_;
+  decltype(ui::DialogButtons::program_check)& buttons_;
+  ui::TextField& program_;
+  ui::TextField& parameters_;
+  int16_t slot_;
+};
+
+void ProgramBoxSession::Draw() {
+  ui::DrawBox(tk_, tk_.layout.boxes.program_check);  // with the buttons of set 3
+  program_.text = ctx_.db.current.data.program.Get();
+  parameters_.text = ctx_.db.current.data.parameters.Get();
+  ui::DrawField(tk_, program_);
+  HLine(75, 395, 197);
+  ui::DrawText(tk_, 75, 205, "Program", tk_.colours.UnderLines);
+  ui::DrawField(tk_, parameters_);
+  HLine(75, 475, 237);
+  ui::DrawText(tk_, 75, 245, "Parameters", tk_.colours.UnderLines);
+}
+
+void ProgramBoxSession::Run() {
+  Draw();
+  const ui::Rect box = tk_.layout.boxes.program_check.rect;
+  ui::ConfineMouse(
+      tk_,
+      ui::Rect{static_cast<int16_t>(box.x1 - 1), static_cast<int16_t>(box.y1 - 1), box.x2, box.y2},
+      kPointerX, kPointerY, false);
+  ui::FlushInput(tk_);
+  ui::Button* all[] = {&buttons_.run, &buttons_.edit, &buttons_.check, &buttons_.locate,
+                       &buttons_.accept};
+  bool leave = false;
+  while (!leave) {
+    for (ui::Button* b : all) b->clicked = false;
+    tk_.selection = false;
+    ui::WaitForInput(tk_);
+    ui::Button* chosen = nullptr;
+    if (ui::KeyWaiting(tk_)) {
+      const ui::KeyCode code = ui::ReadKeyCode(tk_);
+      if (code == ui::keycode::kEsc || code == ui::keycode::kEnter) {
+        chosen = &buttons_.accept;
+      } else {
+        for (ui::Button* b : all) {
+          if (ui::AnswersTo(*b, code)) chosen = b;
+        }
+      }
+      if (chosen == nullptr) continue;
+      ui::PressButton(tk_, *chosen);
+    } else {
+      for (ui::Button* b : all) {
+        if (ui::ClickButton(tk_, *b)) {
+          chosen = b;
+          break;
+        }
+      }
+      if (chosen == nullptr) continue;
+    }
+    if (chosen == &buttons_.run) RunProgram();
+    if (chosen == &buttons_.edit) Edit();
+    if (chosen == &buttons_.check) Check();
+    if (chosen == &buttons_.locate) Locate();
+    if (chosen == &buttons_.accept) leave = true;
+  }
+  ui::ConfineMouse(tk_, ui::Rect{0, 0, 639, 479}, kReleasedX, kReleasedY, false);
+  ForgetRecordPanel(ctx_, activity::kProgramBox);
+  ShowRecord(ctx_);
+}
+
+void ProgramBoxSession::RunProgram() {
+  if (ctx_.run_record_program) {
+    ctx_.run_record_program();
+  } else {
+    ui::Beep(tk_);
+  }
+}
+
+bool ProgramBoxSession::Store(const std::string& program, const std::string& parameters) {
+  store::Record& current = ctx_.db.current;
+  if (!store::ReadRecord(ctx_.db, slot_, current)) return false;
+  current.data.program.Set(program);
+  current.data.parameters.Set(parameters);
+  ClampTexts(current);
+  return store::ModifyRecord(ctx_.db, slot_);
+}
+
+void ProgramBoxSession::Edit() {
+  namespace ex = ui::edit_exit;
+  const std::string saved_program = program_.text;
+  const std::string saved_parameters = parameters_.text;
+  ui::TextField* at = &program_;
+  tk_.click_column = ui::kNone16;
+  while (true) {
+    const uint8_t code = ui::EditField(tk_, *at);
+    ui::DrawField(tk_, *at);  // clears the cursor left under a field left by a key
+    // 240 is F2 or a click outside the record-panel zones; 245..254 a click in one.
+    const bool clicked = (code == ex::kDone || (code >= ex::kFirstZone && code < ex::kPrevious)) &&
+                         tk_.mouse.press_count > 0;
+    bool store = false;
+    if (code == ex::kEsc) {
+      program_.text = saved_program;
+      parameters_.text = saved_parameters;
+      ui::DrawField(tk_, program_);
+      ui::DrawField(tk_, parameters_);
+      return;
+    } else if (clicked) {
+      const int x = tk_.mouse.press_x, y = tk_.mouse.press_y;
+      if (x >= 491 || (x >= 425 && y <= 195)) {
+        store = true;  // the button column, or the run button and above
+      } else {
+        at = y > program_.y + 13 ? &parameters_ : &program_;
+      }
+    } else if (code == ex::kDone) {
+      store = true;  // F2
+    } else if (code == ex::kEnter) {
+      if (at == &parameters_) {
+        store = true;
+      } else {
+        at = &parameters_;
+      }
+    } else if (code == ex::kNext || code == ex::kPrevious) {
+      at = at == &program_ ? &parameters_ : &program_;
+    }
+    if (store) {
+      tk_.click_column = ui::kNone16;
+      program_.text = config::TrimLeft(program_.text);
+      ui::DrawField(tk_, program_);
+      Store(program_.text, parameters_.text);
+      return;
+    }
+  }
+}
+
+void ProgramBoxSession::ShowResult(bool ok) {
+  if (!ok) ui::Beep(tk_);
+  ui::DrawText(tk_, kResultX, kResultY, ok ? "OK" : " X", tk_.colours.TextColor);
+}
+
+void ProgramBoxSession::Check() {
+  ui::EraseCells(tk_, kResultX, kResultY, 2);
+  const std::string program = Trimmed(program_.text);
+  if (program.empty()) {
+    ui::Beep(tk_);
+    return;
+  }
+  ShowResult(config::FileExists(ctx_.dos, program));
+}
+
+void ProgramBoxSession::Locate() {
+  ui::EraseCells(tk_, kResultX, kResultY, 2);
+  const std::string program = Trimmed(program_.text);
+  if (program.empty()) {
+    ui::Beep(tk_);
+    return;
+  }
+  const std::optional<std::string> found = LocateProgram(ctx_.dos, program);
+  // A full name longer than the Program's 40 characters could only be stored cut short,
+  // naming another file: it counts as not found.
+  if (!found || found->size() > store::DataRecord{}.program.kCapacity) {
+    ShowResult(false);
+    return;
+  }
+  ShowResult(true);
+  program_.text = *found;
+  ui::DrawField(tk_, program_);
+  Store(program_.text, parameters_.text);
+}
+
+}  // namespace
+
+std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_view program) {
+  if (program.find('.') != std::string_view::npos) return config::FindOnPath(dos, program);
+  for (const char* extension : {".COM", ".EXE", ".BAT"}) {
+    if (auto found = config::FindOnPath(dos, std::string(program) + extension)) return found;
+  }
+  return std::nullopt;
+}
+
+void ProgramBox(MainContext& ctx, bool run_at_once) {
+  const int16_t slot = CurrentItemSlot(ctx);
+  if (ctx.modes.join_mode || slot == store::kNone || !store::IsStoredSlot(ctx.db, slot)) {
+    ui::Beep(ctx.tk);
+    return;
+  }
+  // The CurrentRecord as it is in the files: what runs and what is written back.
+  if (!store::ReadRecord(ctx.db, slot, ctx.db.current)) return;
+  if (run_at_once) {
+    if (ctx.run_record_program) {
+      ctx.run_record_program();
+    } else {
+      ui::Beep(ctx.tk);
+    }
+    return;
+  }
+  ui::ShowStatus(ctx.tk, ui::status::kExec);
+  ProgramBoxSession(ctx, slot).Run();
+}
+
+}  // namespace mainscreen

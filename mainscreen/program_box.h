@@ -1,0 +1,24 @@
+// Exec: the program box, where the record's Program and Parameters are edited, tested for
+// existence, located along the DOS PATH and run through the hand-off.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mainscreen/main_context.h"
+
+namespace mainscreen {
+
+// Refused (beep) in join mode and without a current item. With run_at_once (F4) the
+// record's program is run straight away; otherwise "Exec" and the box: run (R), Edit (E),
+// Check (C), Locate (L), Accept (A, Esc, Enter). The pointer is kept inside the box while it
+// is open; on leaving it is released and the record is shown again.
+void ProgramBox(MainContext& ctx, bool run_at_once);
+
+// Locate's search: a Program without "." as Program + ".COM", then ".EXE", then ".BAT"; one
+// with "." as written; each in the current directory and then along the DOS PATH, by its
+// file-name part. Gives the full name found.
+std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_view program);
+
+}  // namespace mainscreen

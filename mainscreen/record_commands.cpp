@@ -1,0 +1,137 @@
+#include "mainscreen/record_commands.h"
+
+#include <string>
+
+#include "config/text.h"
+#include "mainscreen/record_panel.h"
+#include "store/chains.h"
+#include "store/day_of_year.h"
+#include "ui/buttons.h"
+#include "ui/status.h"
+
+namespace mainscreen {
+namespace {
+
+// The current item's slot when it names a record inside the files, else store::kNone.
+int16_t StoredCurrentSlot(const MainContext& ctx) {
+  const int16_t slot = CurrentItemSlot(ctx);
+  return slot != store::kNone && store::IsStoredSlot(ctx.db, slot) ? slot : store::kNone;
+}
+
+bool InAMode(const MainContext& ctx) {
+  return ctx.modes.join_mode || ctx.modes.select_mode;
+}
+
+template <std::size_t N>
+void Take(store::Text<N>& target, const store::Text<N>& source, uint8_t ticked) {
+  if (ticked != 0) target.Set(source.Get());
+}
+
+}  // namespace
+
+bool AddBlankRecord(MainContext& ctx) {
+  if (InAMode(ctx)) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  if (!store::CanAdd(ctx.db)) {
+    ui::ShowStatus(ctx.tk, ui::status::kFileFull);
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  ui::ShowStatus(ctx.tk, ui::status::kAdding);
+  RecordFields& fields = ctx.screen.fields;
+  LoadFields(fields, store::BlankRecord());
+  store::Record& record = ctx.db.current;
+  record = store::BlankRecord();
+  record.index.status = store::kStatusLive;
+  record.data.status = store::kStatusLive;
+  RebuildRecord(fields, record);
+  const std::optional<int> slot = store::AddRecord(ctx.db, ctx.items);
+  if (!slot) return false;
+  const int16_t added = static_cast<int16_t>(*slot);
+  ctx.items.PushRetrace(added);
+  if (!ShowRecord(ctx)) return false;
+  if (ctx.screen.shown_slot == added) ShowAddedNote(ctx);
+  return true;
+}
+
+bool CanDelete(const MainContext& ctx) {
+  return !InAMode(ctx) && StoredCurrentSlot(ctx) != store::kNone;
+}
+
+bool DeleteShownRecord(MainContext& ctx) {
+  if (!CanDelete(ctx)) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  const int16_t slot = StoredCurrentSlot(ctx);
+  if (!store::DeleteRecord(ctx.db, ctx.items)) return false;
+  ctx.items.RemoveFromRetrace(slot);
+  ui::ShowStatus(ctx.tk, ui::status::kWait);
+  ForgetRecordPanel(ctx, activity::kDelete);
+  return ShowRecord(ctx);
+}
+
+bool CanPaste(const MainContext& ctx) {
+  return !InAMode(ctx) && ctx.items.paste_filled() && ctx.paste_checks != nullptr &&
+         StoredCurrentSlot(ctx) != store::kNone;
+}
+
+store::Record ApplyPaste(const store::Record& target, const store::IndexEntry& pi,
+                         const store::DataRecord& pd, const PasteChecks& c) {
+  store::Record r = target;
+  Take(r.data.topic, pd.topic, c[paste::kTopic]);
+  Take(r.index.key, pi.key, c[paste::kKey]);
+  Take(r.data.note_line1, pd.note_line1, c[paste::kNoteLine1]);
+  Take(r.data.note_line2, pd.note_line2, c[paste::kNoteLine2]);
+  Take(r.data.note_line3, pd.note_line3, c[paste::kNoteLine3]);
+  Take(r.data.note_line4, pd.note_line4, c[paste::kNoteLine4]);
+  Take(r.data.program, pd.program, c[paste::kProgram]);
+  Take(r.data.parameters, pd.parameters, c[paste::kParameters]);
+  Take(r.data.supp1, pd.supp1, c[paste::kSupp1]);
+  Take(r.data.supp2, pd.supp2, c[paste::kSupp2]);
+  Take(r.data.supp3, pd.supp3, c[paste::kSupp3]);
+  if (c[paste::kDayAndMonth] != 0 && store::ChainOfDate(pi.month, pi.day) >= 0) {
+    r.index.day = pi.day;
+    r.index.month = pi.month;
+  }
+  if (c[paste::kYear] != 0) r.index.year = pi.year;
+  return r;
+}
+
+bool PasteRecord(MainContext& ctx) {
+  if (!CanPaste(ctx)) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  const int16_t slot = StoredCurrentSlot(ctx);
+  store::Record& current = ctx.db.current;
+  if (!store::ReadRecord(ctx.db, slot, current)) return false;
+  LoadFields(ctx.screen.fields, current);
+  current = ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
+  ClampTexts(current);
+  if (!store::ModifyRecord(ctx.db, slot)) return false;
+  return ShowRecord(ctx);
+}
+
+bool RedateToToday(MainContext& ctx) {
+  const int16_t slot = StoredCurrentSlot(ctx);
+  if (slot == store::kNone) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
+  // Read again and shown: the fields hold the record as it is in the files.
+  if (!ShowRecord(ctx) || ctx.screen.shown_slot != slot) return false;
+  const dos::DateTime today = ctx.dos.Now();
+  RecordFields& fields = ctx.screen.fields;
+  fields.Day().text = DayOrMonthText(today.day);
+  fields.Month().text = DayOrMonthText(today.month);
+  fields[field::kYear].text = YearText(today.year);
+  DrawChangedFields(ctx.tk, fields);
+  RebuildRecord(fields, ctx.db.current);
+  ClampTexts(ctx.db.current);
+  return store::ModifyRecord(ctx.db, slot);
+}
+
+}  // namespace mainscreen

@@ -1,0 +1,146 @@
+#include "mainscreen/record_panel.h"
+
+#include <string>
+#include <string_view>
+
+#include "mainscreen/joins_panel.h"
+#include "ui/draw.h"
+
+namespace mainscreen {
+namespace {
+
+constexpr int kAddedX = 263, kAddedY = 95;
+constexpr int kAddedEraseX = 255, kAddedEraseCells = 7;
+constexpr int kProgramMarkerX = 445, kProgramMarkerY = 164;
+
+// A label whose last character cell ends at x `end` (inclusive).
+void DrawLabelEndingAt(ui::Toolkit& tk, int end, int y, std::string_view label) {
+  const int x = end + 1 - 8 * static_cast<int>(label.size());
+  ui::DrawText(tk, x, y, label, tk.colours.UnderLines);
+}
+
+void HLine(ui::Toolkit& tk, int x1, int x2, int y, uint8_t colour) {
+  ui::PointerHidden hidden(tk);
+  tk.device.screen().Line(x1, y, x2, y, colour);
+}
+
+void DrawItemCounterIfChanged(MainContext& ctx) {
+  MainScreenState& s = ctx.screen;
+  const int item = ctx.items.count > 0 ? ctx.items.current : 0;
+  const int count = ctx.items.count;
+  if (item == s.drawn_item && count == s.drawn_count) return;
+  ui::DrawItemCounter(ctx.tk, item, count);
+  s.drawn_item = item;
+  s.drawn_count = count;
+}
+
+}  // namespace
+
+int16_t CurrentItemSlot(const MainContext& ctx) {
+  const std::optional<int16_t> slot = ctx.items.CurrentSlot();
+  return slot.value_or(store::kNone);
+}
+
+int FindInItemList(const listscreen::ItemList& items, int16_t slot) {
+  for (int k = 1; k <= items.count; ++k) {
+    if (items.Entry(k) == slot) return k;
+  }
+  return 0;
+}
+
+MainContext::MainContext(ui::Toolkit& tk_in, dos::Machine& dos_in,
+                         const config::Settings& settings_in, store::Database& db_in,
+                         listscreen::ItemList& items_in, listscreen::ListModes& modes_in)
+    : tk(tk_in), dos(dos_in), settings(settings_in), db(db_in), items(items_in), modes(modes_in) {
+  screen.fields = MakeRecordFields(config::EffectiveDateStyle(settings));
+}
+
+void DrawRecordPanel(MainContext& ctx) {
+  ui::Toolkit& tk = ctx.tk;
+  const config::Settings& set = ctx.settings;
+  ui::PointerHidden hidden(tk);
+  // The strips right of and below the panel where a closed box left its drop shadow.
+  ui::FillRect(tk, ui::Rect{621, 70, 626, 296}, tk.colours.BasicBackGround);
+  ui::FillRect(tk, ui::Rect{20, 291, 626, 296}, tk.colours.BasicBackGround);
+  ui::DrawPanel(tk, tk.layout.main.record);
+  ui::DrawPanel(tk, tk.layout.panels.supp);
+
+  DrawLabelEndingAt(tk, 215, 115, set.LineTopic);
+  ui::DrawText(tk, 360, 85, set.LineSupp1, tk.colours.UnderLines);
+  ui::DrawText(tk, 360, 100, set.LineSupp2, tk.colours.UnderLines);
+  ui::DrawText(tk, 360, 115, set.LineSupp3, tk.colours.UnderLines);
+  DrawLabelEndingAt(tk, 439, 165, set.LineKey);
+  DrawLabelEndingAt(tk, 584, 165, set.LineDate);
+  DrawLabelEndingAt(tk, 586, 275, set.LineNotes);
+
+  const uint8_t under = tk.colours.UnderLines;
+  HLine(tk, 55, 214, 107, under);
+  HLine(tk, 55, 438, 157, under);
+  HLine(tk, kDateX, 583, 157, under);
+  for (int y : kNoteLineY) HLine(tk, kNoteLineX, 584, y + 12, under);
+  ui::DrawText(tk, kDateX, kDateY, kDateSeparators, tk.colours.TextColor);
+}
+
+void DrawProgramMarker(MainContext& ctx, bool force) {
+  MainScreenState& s = ctx.screen;
+  const bool has_program = s.shown_slot != store::kNone && ctx.db.current.data.program.size() > 0;
+  if (!force && s.drawn_program_marker == (has_program ? 1 : 0)) return;
+  ui::EraseCells(ctx.tk, kProgramMarkerX, kProgramMarkerY, 1);
+  if (has_program)
+    ui::DrawText(ctx.tk, kProgramMarkerX, kProgramMarkerY, "*", ctx.tk.colours.UnderLines);
+  s.drawn_program_marker = has_program ? 1 : 0;
+}
+
+void ShowAddedNote(MainContext& ctx) {
+  ui::DrawText(ctx.tk, kAddedX, kAddedY, "ADDED", ctx.tk.colours.MessageColor);
+  ctx.screen.added_shown = true;
+}
+
+void EraseAddedNote(MainContext& ctx) {
+  ui::EraseCells(ctx.tk, kAddedEraseX, kAddedY, kAddedEraseCells);
+  ctx.screen.added_shown = false;
+}
+
+void ClearRecordFields(MainContext& ctx) {
+  LoadFields(ctx.screen.fields, store::BlankRecord());
+  ctx.screen.shown_slot = store::kNone;
+  ctx.screen.joins = {};
+}
+
+void ForgetRecordPanel(MainContext& ctx, char marker) {
+  ctx.screen.last_activity = marker;
+}
+
+bool ShowRecord(MainContext& ctx, Reached how, int16_t from) {
+  MainScreenState& s = ctx.screen;
+  if (s.last_activity != activity::kRecordPanel) {
+    DrawRecordPanel(ctx);
+    s.fields.Invalidate();
+    s.joins_panel_valid = false;
+    s.drawn_item = s.drawn_count = -1;
+    s.drawn_program_marker = -1;
+    s.added_shown = false;
+    s.last_activity = activity::kRecordPanel;
+  }
+
+  const int16_t slot = CurrentItemSlot(ctx);
+  // A slot outside the files (a damaged list file) is shown as an empty panel rather than
+  // read: reading it would stop the program as a damaged Database.
+  const bool have = slot != store::kNone && store::IsStoredSlot(ctx.db, slot);
+  if (have && !store::ReadRecord(ctx.db, slot, ctx.db.current)) return false;
+
+  const bool same_record = have && slot == s.shown_slot;
+  // "ADDED" belongs to the record just added; it goes when another record is shown.
+  if (!same_record && s.added_shown) EraseAddedNote(ctx);
+  s.shown_slot = have ? slot : store::kNone;
+
+  LoadFields(s.fields, have ? ctx.db.current : store::BlankRecord());
+  DrawChangedFields(ctx.tk, s.fields);
+  DrawProgramMarker(ctx);
+  DrawItemCounterIfChanged(ctx);
+  FillJoins(ctx, how == Reached::kJoin, from, same_record && how == Reached::kItem);
+  DrawJoins(ctx);
+  return true;
+}
+
+}  // namespace mainscreen

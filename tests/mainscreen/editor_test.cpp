@@ -1,0 +1,192 @@
+// Scripted record-editor sessions: a record in the files, keys and clicks into Mod, the
+// record as stored (or left) afterwards.
+#include <string>
+#include <vector>
+
+#include "main_fixture.h"
+#include "store/day_of_year.h"
+
+namespace maintest {
+namespace {
+
+using config::DateOrder;
+
+const std::string k62d(62, 'd');
+const std::string k62a(62, 'a');
+
+struct EditorCase {
+  const char* name;
+  DateOrder style = DateOrder::UK;
+  bool reversed = false;  // "/D"
+  uint8_t start_at = config::kEditTopic;
+  Texts before{};
+  std::vector<std::string> keys{};
+  Texts after{};
+  bool stored = true;
+  int beeps = 0;
+};
+
+const EditorCase kCases[] = {
+    {.name = "TabVisitsTheTwelveFieldsInOrderAndEnterOnSupp3Stores",
+     .keys = {"'T",    "Tab", "'K",  "Tab", "'5",  "Tab", "'6",  "Tab",
+              "'1995", "Tab", "'n1", "Tab", "'n2", "Tab", "'n3", "Tab",
+              "'n4",   "Tab", "'s1", "Tab", "'s2", "Tab", "'s3", "Enter"},
+     .after = {"T", "K", 5, 6, 1995, "n1", "n2", "n3", "n4", "s1", "s2", "s3"}},
+    {.name = "ShiftTabFromTopicGoesToSupp3AndTabFromSupp3ToTopic",
+     .before = {.topic = "T"},
+     .keys = {"Shift-Tab", "'c", "Shift-Tab", "'b", "Tab", "Tab", "'X", "F2"},
+     .after = {.topic = "TX", .supp2 = "b", .supp3 = "c"}},
+    {.name = "UpAndDownMoveLikeShiftTabAndTab",
+     .before = {.topic = "T"},
+     .keys = {"Down", "'k", "Up", "'1", "F2"},
+     .after = {.topic = "T1", .key = "k"}},
+    {.name = "UsOrderTakesTheMonthFirst",
+     .style = DateOrder::US,
+     .start_at = config::kEditDate,
+     .keys = {"'12", "Tab", "'25", "Tab", "'1999", "F2"},
+     .after = {.day = 25, .month = 12, .year = 1999}},
+    {.name = "ReversedUkActsAsUs",
+     .reversed = true,
+     .start_at = config::kEditDate,
+     .keys = {"'12", "Tab", "'25", "F2"},
+     .after = {.day = 25, .month = 12}},
+    {.name = "ReversedUsActsAsUk",
+     .style = DateOrder::US,
+     .reversed = true,
+     .start_at = config::kEditDate,
+     .keys = {"'25", "Tab", "'12", "F2"},
+     .after = {.day = 25, .month = 12}},
+    {.name = "UsMonthAbove12BeepsOnTheFirstPart",
+     .style = DateOrder::US,
+     .start_at = config::kEditDate,
+     .keys = {"'13", "Tab", "Backspace", "Backspace", "'4", "Tab", "'30", "F2"},
+     .after = {.day = 30, .month = 4},
+     .beeps = 1},
+    {.name = "UkDay31InAprilBeepsOnTabAndUpClearsBothParts",
+     .start_at = config::kEditDate,
+     .before = {.day = 1, .month = 1, .year = 1990},
+     .keys = {"Backspace", "Backspace", "'31", "Tab", "Backspace", "Backspace", "'4", "Tab", "Up",
+              "F2"},
+     .after = {.year = 1990},
+     .beeps = 1},
+    {.name = "AClickOnTheDateZoneAlsoClearsAnInvalidPair",
+     .start_at = config::kEditDate,
+     .keys = {"'30", "Tab", "'2", "@600,150", "'1", "Tab", "'1", "F2"},
+     .after = {.day = 1, .month = 1},
+     .beeps = 0},
+    {.name = "F2OnAnInvalidPairBeeps",
+     .start_at = config::kEditDate,
+     .keys = {"'30", "Tab", "'2", "F2", "Backspace", "'3", "F2"},
+     .after = {.day = 30, .month = 3},
+     .beeps = 1},
+    {.name = "Day29FebruaryIsAcceptedInAnyYear",
+     .start_at = config::kEditDate,
+     .keys = {"'29", "Tab", "'2", "Tab", "'2023", "F2"},
+     .after = {.day = 29, .month = 2, .year = 2023}},
+    {.name = "DayWithoutMonthIsStoredAsNoDate",
+     .start_at = config::kEditDate,
+     .keys = {"Tab", "Tab", "'2001", "Shift-Tab", "Shift-Tab", "'7", "F2"},
+     .after = {.year = 2001}},
+    {.name = "DateShownAsTwoDigitsIsEditedAsText",
+     .start_at = config::kEditDate,
+     .before = {.day = 5, .month = 6, .year = 95},
+     .keys = {"Tab", "Tab", "Backspace", "'6", "F2"},
+     .after = {.day = 5, .month = 6, .year = 96}},
+    {.name = "StartEditingAtNoteStartsOnNoteLine1",
+     .start_at = config::kEditNote,
+     .keys = {"'N", "F2"},
+     .after = {.note1 = "N"}},
+    {.name = "EnterMidLineMovesTheRestToTheNextLine",
+     .start_at = config::kEditNote,
+     .before = {.note2 = "hello world", .note3 = "next"},
+     .keys = {"Tab", "Home", "Right", "Right", "Right", "Right", "Right", "Right", "Enter", "'>",
+              "F2"},
+     .after = {.note2 = "hello ", .note3 = ">worldnext"}},
+    {.name = "EnterPushesFullLinesOnDownwards",
+     .start_at = config::kEditNote,
+     .before = {.note1 = k62a, .note2 = "b"},
+     .keys = {"Home", "'X", "Enter", "F2"},
+     .after = {.note1 = "X", .note2 = k62a, .note3 = "b"}},
+    {.name = "TextPushedPastNoteLine4IsLost",
+     .start_at = config::kEditNote,
+     .before = {.note3 = "ccc", .note4 = k62d},
+     .keys = {"Tab", "Tab", "Home", "Enter", "F2"},
+     .after = {.note3 = "", .note4 = "ccc" + k62d.substr(0, 59)}},
+    {.name = "TypingIntoAFullLineLosesWhatItPushesOffUnlessEnterMovesIt",
+     .start_at = config::kEditNote,
+     .before = {.note4 = k62d},
+     .keys = {"Tab", "Tab", "Tab", "Home", "'X", "F2"},
+     .after = {.note4 = "X" + k62d.substr(0, 61)}},
+    {.name = "BackspaceAtLineStartJoinsItToTheLineAbove",
+     .start_at = config::kEditNote,
+     .before = {.note2 = "abc", .note3 = "def"},
+     .keys = {"Tab", "Tab", "Home", "Backspace", "'X", "F2"},
+     .after = {.note2 = "abcXdef", .note3 = ""}},
+    {.name = "BackspaceAtStartOfNoteLine1MovesNothing",
+     .start_at = config::kEditNote,
+     .before = {.note1 = "abc", .note2 = "def"},
+     .keys = {"Home", "Backspace", "'X", "F2"},
+     .after = {.note1 = "Xabc", .note2 = "def"}},
+    {.name = "AClickOnAZoneGoesToItsField",
+     .before = {.topic = "T", .supp2 = "s"},
+     .keys = {"@500,100", "'Q", "@100,200", "'n", "F2"},
+     .after = {.topic = "T", .note1 = "n", .supp2 = "sQ"}},
+    {.name = "AClickOutsideTheZonesStores", .keys = {"'T", "@100,400"}, .after = {.topic = "T"}},
+    {.name = "EscAfterEditsInSeveralFieldsRestoresTheWholeRecord",
+     .before = {"Topic", "Key", 3, 4, 1999, "n1", "n2", "n3", "n4", "s1", "s2", "s3", "P.EXE", "p"},
+     .keys = {"'zz", "Tab", "'yy", "Tab", "Backspace", "'9", "Tab", "Tab", "Tab", "Enter", "Tab",
+              "Tab", "Tab", "'q", "Esc"},
+     .after = {"Topic", "Key", 3, 4, 1999, "n1", "n2", "n3", "n4", "s1", "s2", "s3", "P.EXE", "p"},
+     .stored = false},
+};
+
+class EditorSession : public MainTest, public testing::WithParamInterface<EditorCase> {};
+
+TEST_P(EditorSession, KeysGiveTheStoredRecord) {
+  const EditorCase& c = GetParam();
+  settings_.DateStyle = c.style;
+  if (c.reversed) config::ApplyReversedDateStyle(settings_);
+  settings_.StartEditingAt = c.start_at;
+  RemakeContext();
+  const int slot = Add(c.before);
+  DrawScreen();
+  Keys(c.keys);
+  EXPECT_EQ(mainscreen::ModifyShownRecord(*ctx_), c.stored);
+  ExpectTexts(TextsOf(Read(slot)), c.after);
+  EXPECT_EQ(device_->beeps, c.beeps);
+  // What the panel shows afterwards is the record as stored.
+  const mainscreen::RecordFields& f = ctx_->screen.fields;
+  EXPECT_EQ(f[mainscreen::field::kTopic].text, c.after.topic);
+  EXPECT_EQ(f[mainscreen::field::kNoteLine1].text, c.after.note1);
+  ExpectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorSession, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class EditorTest : public MainTest {};
+
+TEST_F(EditorTest, ChangingTheDateMovesTheRecordToItsNewChainAndShowsTwoDigits) {
+  settings_.StartEditingAt = config::kEditDate;
+  RemakeContext();
+  const int slot = Add(Texts{.topic = "t", .day = 1, .month = 1});
+  DrawScreen();
+  Keys({"Backspace", "Backspace", "'9", "Tab", "Backspace", "Backspace", "'3", "F2"});
+  ASSERT_TRUE(mainscreen::ModifyShownRecord(*ctx_));
+  EXPECT_EQ(db_->lookup.chain_head[store::DayOfYear(3, 9)], slot);
+  EXPECT_EQ(ctx_->screen.fields.Day().text, "09");
+  EXPECT_EQ(ctx_->screen.fields.Month().text, "03");
+  ExpectSound();
+}
+
+TEST_F(EditorTest, ModIsRefusedInJoinModeAndWithoutAnItem) {
+  EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));  // empty ItemList
+  Add("a");
+  DrawScreen();
+  modes_.StartJoin(static_cast<int16_t>(items_->Entry(1)));
+  EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));
+  EXPECT_EQ(device_->beeps, 2);
+}
+
+}  // namespace
+}  // namespace maintest

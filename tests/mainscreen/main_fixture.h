@@ -1,0 +1,275 @@
+// A MAIN screen on the headless device over a Database "D:\TEST" in a temporary drive: a
+// toolkit, settings, an ItemList and the list modes, a MainContext over them, a reporter
+// that records what the store reports, and helpers that add and join records directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "listscreen/item_list.h"
+#include "mainscreen/mainscreen.h"
+#include "platform/dos/dos.h"
+#include "platform/video/headless.h"
+#include "store/chains.h"
+#include "store/check.h"
+#include "store/database.h"
+#include "ui/draw.h"
+#include "ui/settings.h"
+#include "ui/toolkit.h"
+
+namespace maintest {
+
+// Counts beeps; everything else as headless.
+class CountingDevice : public video::HeadlessDevice {
+ public:
+  CountingDevice() : HeadlessDevice(nullptr) {}
+  void Beep(int freq_hz, int duration_ms) override {
+    ++beeps;
+    HeadlessDevice::Beep(freq_hz, duration_ms);
+  }
+  int beeps = 0;
+};
+
+struct Reporter : store::FailureReporter {
+  std::vector<int> operations;
+  int corruptions = 0;
+  void FileError(int operation, dos::Error) override { operations.push_back(operation); }
+  void Corruption() override { ++corruptions; }
+};
+
+struct CancelDialog : store::OpenFailureDialog {
+  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
+};
+
+// Key tokens: a script key name ("Home", "Shift-Tab"), ' followed by text to type, or
+// @x,y for a click at (x, y).
+inline void QueueKeys(video::HeadlessDevice& device, const std::vector<std::string>& tokens) {
+  for (const std::string& token : tokens) {
+    if (!token.empty() && token[0] == '@') {
+      const std::size_t comma = token.find(',');
+      device.QueueClick(std::stoi(token.substr(1, comma - 1)), std::stoi(token.substr(comma + 1)));
+      continue;
+    }
+    if (!token.empty() && token[0] == '\'') {
+      for (char c : token.substr(1)) device.QueueKey(input::KeyFromChar(static_cast<uint8_t>(c)));
+      continue;
+    }
+    const auto key = input::KeyFromName(token);
+    ASSERT_TRUE(key.has_value()) << token;
+    device.QueueKey(*key);
+  }
+}
+
+struct Texts {
+  std::string topic{}, key{};
+  int day = 0, month = 0, year = 0;
+  std::string note1{}, note2{}, note3{}, note4{}, supp1{}, supp2{}, supp3{}, program{},
+      parameters{};
+};
+
+inline Texts TextsOf(const store::Record& r) {
+  return Texts{r.data.topic.Get(),
+               r.index.key.Get(),
+               r.index.day,
+               r.index.month,
+               r.index.year,
+               r.data.note_line1.Get(),
+               r.data.note_line2.Get(),
+               r.data.note_line3.Get(),
+               r.data.note_line4.Get(),
+               r.data.supp1.Get(),
+               r.data.supp2.Get(),
+               r.data.supp3.Get(),
+               r.data.program.Get(),
+               r.data.parameters.Get()};
+}
+
+inline void ExpectTexts(const Texts& got, const Texts& want) {
+  EXPECT_EQ(got.topic, want.topic);
+  EXPECT_EQ(got.key, want.key);
+  EXPECT_EQ(got.day, want.day);
+  EXPECT_EQ(got.month, want.month);
+  EXPECT_EQ(got.year, want.year);
+  EXPECT_EQ(got.note1, want.note1);
+  EXPECT_EQ(got.note2, want.note2);
+  EXPECT_EQ(got.note3, want.note3);
+  EXPECT_EQ(got.note4, want.note4);
+  EXPECT_EQ(got.supp1, want.supp1);
+  EXPECT_EQ(got.supp2, want.supp2);
+  EXPECT_EQ(got.supp3, want.supp3);
+  EXPECT_EQ(got.program, want.program);
+  EXPECT_EQ(got.parameters, want.parameters);
+}
+
+class MainTest : public testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  void Start() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : leaf) {
+      if (c == '/') c = '_';
+    }
+    root_ = std::filesystem::temp_directory_path() / ("quilldex_main_" + leaf);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "home");
+    std::filesystem::create_directories(root_ / "d" / "BIN");
+    std::filesystem::create_directories(root_ / "d" / "TOOLS");
+    dos::HostEnvironment host;
+    host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
+    host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
+    host.variables["QUILLDEX_PATH"] = "D:\\BIN;D:\\TOOLS";
+    host.variables["QUILLDEX_CLOCK"] = "1995-12-21T14:30:25";
+    host.working_directory = (root_ / "d").string();
+    machine_ = std::make_unique<dos::Machine>(host);
+
+    db_ = std::make_unique<store::Database>();
+    db_->dos = machine_.get();
+    db_->reporter = &reporter_;
+    store::SetDatabaseName(*db_, "D:\\", "TEST");
+    CancelDialog dialog;
+    ASSERT_TRUE(store::OpenDatabase(*db_, dialog));
+
+    device_ = std::make_unique<CountingDevice>();
+    RemakeContext();
+  }
+
+  // A new toolkit and MainContext for settings changed after the start.
+  void RemakeContext() {
+    ui::Style style = ui::StyleFromSettings(settings_);
+    style.ButtonBounceDelay = 0;
+    tk_ = std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(settings_), style);
+    items_ = std::make_unique<listscreen::ItemList>();
+    ctx_ = std::make_unique<mainscreen::MainContext>(*tk_, *machine_, settings_, *db_, *items_,
+                                                     modes_);
+  }
+
+  void TearDown() override {
+    if (db_) {
+      db_->index_file.Close();
+      db_->data_file.Close();
+    }
+    std::filesystem::remove_all(root_);
+  }
+
+  // Adds a record as the editor would store it (appended to the ItemList as current).
+  int Add(const Texts& t) {
+    store::Record& r = db_->current;
+    r = store::BlankRecord();
+    r.data.topic.Set(t.topic);
+    r.index.key.Set(t.key);
+    r.index.day = static_cast<uint8_t>(t.day);
+    r.index.month = static_cast<uint8_t>(t.month);
+    r.index.year = static_cast<int16_t>(t.year);
+    r.data.note_line1.Set(t.note1);
+    r.data.note_line2.Set(t.note2);
+    r.data.note_line3.Set(t.note3);
+    r.data.note_line4.Set(t.note4);
+    r.data.supp1.Set(t.supp1);
+    r.data.supp2.Set(t.supp2);
+    r.data.supp3.Set(t.supp3);
+    r.data.program.Set(t.program);
+    r.data.parameters.Set(t.parameters);
+    const std::optional<int> slot = store::AddRecord(*db_, *items_);
+    EXPECT_TRUE(slot.has_value());
+    return slot.value_or(-1);
+  }
+  int Add(const std::string& topic) { return Add(Texts{.topic = topic, .key = "key " + topic}); }
+
+  store::Record Read(int slot) {
+    store::Record record;
+    EXPECT_TRUE(store::ReadRecord(*db_, slot, record));
+    return record;
+  }
+
+  std::vector<int16_t> JoinsOf(int slot) {
+    std::vector<int16_t> joins;
+    for (int16_t j : Read(slot).data.joins) {
+      if (j != store::kNone) joins.push_back(j);
+    }
+    return joins;
+  }
+
+  // Joins two records directly in the files (both sides, next free places).
+  void JoinDirectly(int a, int b) {
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      store::DataRecord d;
+      ASSERT_TRUE(store::ReadDataRecord(*db_, x, d));
+      for (int16_t& place : d.joins) {
+        if (place == store::kNone) {
+          place = static_cast<int16_t>(y);
+          break;
+        }
+      }
+      ASSERT_TRUE(store::WriteDataRecord(*db_, x, d));
+    }
+  }
+
+  void MakeCurrent(int slot) {
+    for (int k = 1; k <= items_->count; ++k) {
+      if (items_->Entry(k) == slot) items_->current = k;
+    }
+  }
+
+  // The full MAIN screen with the current item shown.
+  void DrawScreen() {
+    ui::DrawMainScreen(*tk_, ui::Redraw::kFull);
+    mainscreen::ForgetRecordPanel(*ctx_, mainscreen::activity::kNone);
+    ASSERT_TRUE(mainscreen::ShowRecord(*ctx_));
+  }
+
+  void Keys(const std::vector<std::string>& tokens) { QueueKeys(*device_, tokens); }
+
+  uint8_t Pixel(int x, int y) const { return device_->screen().Pixel(x, y); }
+  bool AnyPixel(int x1, int y1, int x2, int y2, uint8_t colour) const {
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) {
+        if (Pixel(x, y) == colour) return true;
+      }
+    }
+    return false;
+  }
+  // The rightmost x of the band holding the colour, or -1.
+  int RightmostPixel(int x1, int y1, int x2, int y2, uint8_t colour) const {
+    for (int x = x2; x >= x1; --x) {
+      for (int y = y1; y <= y2; ++y) {
+        if (Pixel(x, y) == colour) return x;
+      }
+    }
+    return -1;
+  }
+
+  void ExpectSound() {
+    const store::DatabaseCheck check = store::CheckOpenDatabase(*db_);
+    ASSERT_TRUE(check.readable) << check.error;
+    for (const auto& problem : check.report.problems) {
+      ADD_FAILURE() << "rule " << problem.rule << ": " << problem.text;
+    }
+    EXPECT_TRUE(reporter_.operations.empty());
+    EXPECT_EQ(reporter_.corruptions, 0);
+  }
+
+  void WriteHostFile(const std::string& relative, const std::string& bytes = "x") {
+    std::ofstream out(root_ / "d" / relative, std::ios::binary);
+    out << bytes;
+  }
+
+  std::filesystem::path root_;
+  config::Settings settings_;
+  Reporter reporter_;
+  std::unique_ptr<dos::Machine> machine_;
+  std::unique_ptr<store::Database> db_;
+  std::unique_ptr<CountingDevice> device_;
+  std::unique_ptr<ui::Toolkit> tk_;
+  std::unique_ptr<listscreen::ItemList> items_;
+  listscreen::ListModes modes_;
+  std::unique_ptr<mainscreen::MainContext> ctx_;
+};
+
+}  // namespace maintest
