@@ -67,7 +67,10 @@ struct ItemList final : store::SlotList {
   store::IndexEntry paste_index;
   store::DataRecord paste_data;
 
-  int16_t Entry(int position) const { return entries[position - 1]; }
+  // entry[position]; 32767 (never a valid entry) for a position outside 1..32000.
+  int16_t Entry(int position) const {
+    return position >= 1 && position <= kItemListCapacity ? entries[position - 1] : store::kNone;
+  }
   bool paste_filled() const { return paste_source != store::kNone; }
 
   // count + 1, entry[count] := slot. False (nothing changed) when the list is full.
@@ -104,7 +107,11 @@ struct SelectionMarks {
   std::array<uint8_t, kSelectionMarksBytes> marks{};
   int last_marked = 0;
 
-  bool Marked(int position) const { return marks[position - 1] == 1; }
+  // False for a position outside 1..32000.
+  bool Marked(int position) const {
+    return position >= 1 && position <= static_cast<int>(kSelectionMarksBytes) &&
+           marks[position - 1] == 1;
+  }
   // Inverts the mark of a position (1..32000); does not recount LastMarked.
   void Toggle(int position);
   // LastMarked := the last marked position among 1..count.

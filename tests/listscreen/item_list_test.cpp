@@ -147,6 +147,9 @@ TEST(ItemList, AppendStopsAtCapacity) {
   EXPECT_EQ(list->count, 32000);
   EXPECT_EQ(list->current, 32000);
   EXPECT_EQ(list->CurrentSlot(), 31999);
+  // Positions outside the block never reach past it.
+  EXPECT_EQ(list->Entry(0), 32767);
+  EXPECT_EQ(list->Entry(32001), 32767);
 }
 
 TEST(ItemList, RetraceOverflowDropsTheOldest) {
@@ -181,6 +184,8 @@ TEST(SelectionMarks, LastMarkedCountAndModes) {
   EXPECT_EQ(marks->CountMarked(20), 2);
   marks->RecountLastMarked(5);  // only positions 1..count count
   EXPECT_EQ(marks->last_marked, 3);
+  EXPECT_FALSE(marks->Marked(0));
+  EXPECT_FALSE(marks->Marked(32001));
 
   listscreen::ListModes modes;
   modes.SetSelectMode(true, *marks, 20);
