@@ -1,0 +1,162 @@
+// End-to-end runs of the real programs (qdmain, quilldex) as child processes: headless, driven
+// by a script on QUILLDEX_SCRIPT_FD, with QUILLDEX_HOME, a drive D: and the trace in a
+// temporary directory and the clock fixed. Snapshots are read back as indexed PNGs.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/video/framebuffer.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct ProcessRun {
+  int exit_code = -1;
+  std::string out;
+};
+
+inline std::string BinDir() {
+  const char* bin = std::getenv("QUILLDEX_BIN");
+  if (bin == nullptr || *bin == '\0') bin = QUILLDEX_BUILD_BIN_DIR;
+  return std::string(bin);
+}
+
+// The 640 x 480 colour numbers of a snapshot.
+struct Snapshot {
+  bool ok = false;
+  std::vector<uint8_t> pixels;
+  uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * 640 + x]; }
+};
+
+inline Snapshot ReadSnapshot(const fs::path& path) {
+  Snapshot shot;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return shot;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) == 640 && png_get_image_height(png, info) == 480 &&
+        png_get_bit_depth(png, info) == 8) {
+      shot.pixels.resize(640 * 480);
+      for (int y = 0; y < 480; ++y) png_read_row(png, &shot.pixels[y * 640], nullptr);
+      shot.ok = true;
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return shot;
+}
+
+class E2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            ("quilldex_e2e_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    for (const char* dir : {"home", "d", "snaps"}) fs::create_directories(root_ / dir);
+    env_["QUILLDEX_VIDEO"] = "headless";
+    env_["QUILLDEX_HOME"] = (root_ / "home").string();
+    env_["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
+    env_["QUILLDEX_CLOCK"] = "1995-12-21T14:30:25";
+    env_["QUILLDEX_TRACE"] = (root_ / "trace").string();
+    env_["QUILLDEX_SNAPSHOT_DIR"] = (root_ / "snaps").string();
+    env_["HOME"] = (root_ / "home").string();
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs bin/<program> in D:\ with the script's lines.
+  ProcessRun Run(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& script) {
+    const fs::path script_path = root_ / ("script" + std::to_string(++runs_));
+    std::ofstream(script_path, std::ios::binary) << script;
+    const int script_fd = ::open(script_path.c_str(), O_RDONLY);
+    const std::string path = BinDir() + "/" + program;
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null_fd = ::open("/dev/null", O_RDONLY);
+      ::dup2(null_fd, STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
+      ::setenv("QUILLDEX_SCRIPT_FD", std::to_string(script_fd).c_str(), 1);
+      if (::chdir((root_ / "d").c_str()) != 0) ::_exit(126);
+      std::vector<char*> argv{const_cast<char*>(path.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(path.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(script_fd);
+    ProcessRun run;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Write(const std::string& relative, const std::string& bytes) {
+    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+  }
+  bool Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+  Snapshot Snap(const std::string& name) const {
+    return ReadSnapshot(root_ / "snaps" / (name + ".png"));
+  }
+  int16_t InUse(const std::string& relative) const {
+    const std::string bytes = Read(relative);
+    if (bytes.size() < 1472) return 0;
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[1470]) |
+                                (static_cast<uint8_t>(bytes[1471]) << 8));
+  }
+
+  // Whether the snapshot shows text in colour over a background colour at (x, y), pixel for
+  // pixel over the text's cells.
+  static bool ShowsText(const Snapshot& shot, int x, int y, std::string_view text, uint8_t colour,
+                        uint8_t background) {
+    video::Framebuffer expected;
+    expected.Bar(x, y, x + 8 * static_cast<int>(text.size()) - 1, y + 7, background);
+    expected.Text(x, y, text, colour);
+    for (int py = y; py < y + 8; ++py) {
+      for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {
+        if (shot.At(px, py) != expected.Pixel(px, py)) return false;
+      }
+    }
+    return true;
+  }
+
+  fs::path root_;
+  std::map<std::string, std::string> env_;
+  int runs_ = 0;
+};
+
+}  // namespace e2e
