@@ -161,6 +161,10 @@ class Machine {
   friend class TextFile;
   struct Resolved;  // platform/dos/private/resolve.h
   Error Resolve(std::string_view dos_path, bool for_create, Resolved& out) const;
+  // For File and TextFile: resolves, asks the hook (op), opens with O_CLOEXEC added and
+  // refuses directories; on success sets fd and host_path.
+  Error OpenFile(std::string_view dos_path, bool for_create, IoOp op, int flags, int& fd,
+                 std::string& host_path);
   HostEnvironment host_;
   std::map<char, std::string> roots_;        // drive -> host root ("/" or no trailing '/')
   std::map<char, std::string> current_dir_;  // drive -> "\DIR\SUB" (root = "\"), DOS form
@@ -198,6 +202,7 @@ class File {
   bool is_open() const { return fd_ >= 0; }
 
  private:
+  void ReleaseOpenFile();
   Machine* dos_ = nullptr;
   std::string host_path_;
   int fd_ = -1;
@@ -227,6 +232,10 @@ class TextFile {
   bool is_open() const;
 
  private:
+  Error OpenFor(Machine& dos, std::string_view dos_path, bool for_create, IoOp op, int flags,
+                bool writing);
+  void ReleaseOpenFile();
+  Error FillBuffer();  // the next chunk of a file being read
   Machine* dos_ = nullptr;
   std::string host_path_;
   int fd_ = -1;

@@ -32,35 +32,36 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
+// Opening again closes what was open; a close refused by the hook still lets the descriptor go.
+void File::ReleaseOpenFile() {
+  if (fd_ < 0) return;
+  Close();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
 Error File::Open(Machine& dos, std::string_view dos_path, uint32_t record_size, Mode mode) {
-  if (fd_ >= 0) Close();
+  ReleaseOpenFile();
   if (record_size == 0) return kInvalidAccess;
-  Machine::Resolved r;
-  if (const Error e = dos.Resolve(dos_path, false, r); e != kOk) return e;
-  if (const Error e = dos.CheckHook(IoOp::Open, r.host); e != kOk) return e;
   const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR;
-  const internal::OpenResult opened = internal::OpenHostFile(r.host, flags | O_CLOEXEC, 0);
-  if (opened.error != kOk) return opened.error;
+  if (const Error e = dos.OpenFile(dos_path, false, IoOp::Open, flags, fd_, host_path_); e != kOk) {
+    return e;
+  }
   dos_ = &dos;
-  host_path_ = r.host;
-  fd_ = opened.fd;
   record_size_ = record_size;
   mode_ = mode;
   return kOk;
 }
 
 Error File::Create(Machine& dos, std::string_view dos_path, uint32_t record_size) {
-  if (fd_ >= 0) Close();
+  ReleaseOpenFile();
   if (record_size == 0) return kInvalidAccess;
-  Machine::Resolved r;
-  if (const Error e = dos.Resolve(dos_path, true, r); e != kOk) return e;
-  if (const Error e = dos.CheckHook(IoOp::Create, r.host); e != kOk) return e;
-  const internal::OpenResult opened =
-      internal::OpenHostFile(r.host, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (opened.error != kOk) return opened.error;
+  if (const Error e =
+          dos.OpenFile(dos_path, true, IoOp::Create, O_RDWR | O_CREAT | O_TRUNC, fd_, host_path_);
+      e != kOk) {
+    return e;
+  }
   dos_ = &dos;
-  host_path_ = r.host;
-  fd_ = opened.fd;
   record_size_ = record_size;
   mode_ = Mode::ReadWrite;
   return kOk;

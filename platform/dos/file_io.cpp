@@ -6,7 +6,25 @@
 
 #include <cerrno>
 
-namespace dos::internal {
+#include "platform/dos/dos.h"
+#include "platform/dos/private/resolve.h"
+
+namespace dos {
+
+Error Machine::OpenFile(std::string_view dos_path, bool for_create, IoOp op, int flags, int& fd,
+                        std::string& host_path) {
+  Resolved r;
+  if (const Error e = Resolve(dos_path, for_create, r); e != kOk) return e;
+  if (const Error e = CheckHook(op, r.host); e != kOk) return e;
+  const internal::OpenResult opened =
+      internal::OpenHostFile(r.host, flags | O_CLOEXEC, (flags & O_CREAT) ? 0666 : 0);
+  if (opened.error != kOk) return opened.error;
+  fd = opened.fd;
+  host_path = r.host;
+  return kOk;
+}
+
+namespace internal {
 
 OpenResult OpenHostFile(const std::string& host_path, int flags, int mode) {
   const int fd = open(host_path.c_str(), flags, mode);
@@ -48,4 +66,5 @@ Error WriteFully(int fd, const void* data, size_t size) {
   return kOk;
 }
 
-}  // namespace dos::internal
+}  // namespace internal
+}  // namespace dos

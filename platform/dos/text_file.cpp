@@ -42,59 +42,62 @@ bool TextFile::is_open() const {
   return fd_ >= 0;
 }
 
-Error TextFile::OpenRead(Machine& dos, std::string_view dos_path) {
-  if (fd_ >= 0) Close();
-  Machine::Resolved r;
-  if (const Error e = dos.Resolve(dos_path, false, r); e != kOk) return e;
-  if (const Error e = dos.CheckHook(IoOp::Open, r.host); e != kOk) return e;
-  const internal::OpenResult opened = internal::OpenHostFile(r.host, O_RDONLY | O_CLOEXEC, 0);
-  if (opened.error != kOk) return opened.error;
+// Opening again closes what was open; a close refused by the hook still lets the descriptor go.
+void TextFile::ReleaseOpenFile() {
+  if (fd_ < 0) return;
+  Close();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
   *this = TextFile();
-  dos_ = &dos;
-  host_path_ = r.host;
-  fd_ = opened.fd;
-  return kOk;
 }
 
-Error TextFile::Create(Machine& dos, std::string_view dos_path) {
-  if (fd_ >= 0) Close();
-  Machine::Resolved r;
-  if (const Error e = dos.Resolve(dos_path, true, r); e != kOk) return e;
-  if (const Error e = dos.CheckHook(IoOp::Create, r.host); e != kOk) return e;
-  const internal::OpenResult opened =
-      internal::OpenHostFile(r.host, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (opened.error != kOk) return opened.error;
-  *this = TextFile();
-  dos_ = &dos;
-  host_path_ = r.host;
-  fd_ = opened.fd;
-  writing_ = true;
-  return kOk;
-}
-
-Error TextFile::Append(Machine& dos, std::string_view dos_path) {
-  if (fd_ >= 0) Close();
-  Machine::Resolved r;
-  if (const Error e = dos.Resolve(dos_path, false, r); e != kOk) return e;
-  if (const Error e = dos.CheckHook(IoOp::Open, r.host); e != kOk) return e;
-  const internal::OpenResult opened = internal::OpenHostFile(r.host, O_RDWR | O_CLOEXEC, 0);
-  if (opened.error != kOk) return opened.error;
-  // Text written after a closing ^Z would never be read: drop the mark first.
-  off_t end = lseek(opened.fd, 0, SEEK_END);
-  char last = 0;
-  if (end > 0 && pread(opened.fd, &last, 1, end - 1) == 1 && last == kEndOfFile) {
-    if (ftruncate(opened.fd, end - 1) == 0) end = lseek(opened.fd, 0, SEEK_END);
-  }
-  if (end < 0) {
-    const Error e = FromErrno(errno, kDiskRead);
-    close(opened.fd);
+Error TextFile::OpenFor(Machine& dos, std::string_view dos_path, bool for_create, IoOp op,
+                        int flags, bool writing) {
+  ReleaseOpenFile();
+  int fd = -1;
+  std::string host_path;
+  if (const Error e = dos.OpenFile(dos_path, for_create, op, flags, fd, host_path); e != kOk) {
     return e;
   }
   *this = TextFile();
   dos_ = &dos;
-  host_path_ = r.host;
-  fd_ = opened.fd;
-  writing_ = true;
+  host_path_ = std::move(host_path);
+  fd_ = fd;
+  writing_ = writing;
+  return kOk;
+}
+
+Error TextFile::OpenRead(Machine& dos, std::string_view dos_path) {
+  return OpenFor(dos, dos_path, false, IoOp::Open, O_RDONLY, false);
+}
+
+Error TextFile::Create(Machine& dos, std::string_view dos_path) {
+  return OpenFor(dos, dos_path, true, IoOp::Create, O_WRONLY | O_CREAT | O_TRUNC, true);
+}
+
+Error TextFile::Append(Machine& dos, std::string_view dos_path) {
+  if (const Error e = OpenFor(dos, dos_path, false, IoOp::Open, O_RDWR, true); e != kOk) return e;
+  // Text written after a closing ^Z would never be read: drop the mark first.
+  off_t end = lseek(fd_, 0, SEEK_END);
+  char last = 0;
+  if (end > 0 && pread(fd_, &last, 1, end - 1) == 1 && last == kEndOfFile) {
+    if (ftruncate(fd_, end - 1) == 0) end = lseek(fd_, 0, SEEK_END);
+  }
+  if (end < 0) {
+    const Error e = FromErrno(errno, kDiskRead);
+    *this = TextFile();  // closes the descriptor
+    return e;
+  }
+  return kOk;
+}
+
+Error TextFile::FillBuffer() {
+  buffer_.resize(kReadChunkBytes);
+  buffer_pos_ = 0;
+  const internal::IoResult got = internal::ReadFully(fd_, buffer_.data(), buffer_.size());
+  buffer_.resize(got.bytes);
+  if (got.error != kOk) return got.error;
+  if (got.bytes < kReadChunkBytes) eof_ = true;
   return kOk;
 }
 
@@ -108,12 +111,7 @@ Error TextFile::ReadLine(std::string& line, bool* at_end) {
   while (true) {
     if (buffer_pos_ >= buffer_.size()) {
       if (eof_) break;
-      buffer_.resize(kReadChunkBytes);
-      buffer_pos_ = 0;
-      const internal::IoResult got = internal::ReadFully(fd_, buffer_.data(), buffer_.size());
-      buffer_.resize(got.bytes);
-      if (got.error != kOk) return got.error;
-      if (got.bytes < kReadChunkBytes) eof_ = true;
+      if (const Error e = FillBuffer(); e != kOk) return e;
       continue;
     }
     const char c = buffer_[buffer_pos_];
@@ -129,12 +127,7 @@ Error TextFile::ReadLine(std::string& line, bool* at_end) {
     if (c == '\r') {
       // CR LF is one line end; the LF may be in the next chunk.
       if (buffer_pos_ >= buffer_.size() && !eof_) {
-        buffer_.resize(kReadChunkBytes);
-        buffer_pos_ = 0;
-        const internal::IoResult got = internal::ReadFully(fd_, buffer_.data(), buffer_.size());
-        buffer_.resize(got.bytes);
-        if (got.error != kOk) return got.error;
-        if (got.bytes < kReadChunkBytes) eof_ = true;
+        if (const Error e = FillBuffer(); e != kOk) return e;
       }
       if (buffer_pos_ < buffer_.size() && buffer_[buffer_pos_] == '\n') ++buffer_pos_;
       return kOk;
