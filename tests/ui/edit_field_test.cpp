@@ -167,6 +167,37 @@ const EditCase kEditCases[] = {
      1,
      "",
      13},
+    {"EndGoesPastTheText",
+     "abc",
+     10,
+     true,
+     false,
+     {"Home", "End", "'d", "Enter"},
+     "abcd",
+     5,
+     "",
+     13},
+    {"DelAtTheEndDoesNothing", "abc", 10, true, false, {"Del", "Enter"}, "abc", 4, "", 13},
+    {"F8BeforeTheMarkForgetsTheCut",
+     "hello world",
+     20,
+     true,
+     false,
+     {"Home", kR, kR, kR, kR, kR, kR, "F7", "Home", "F8", "End", "F9", "Enter"},
+     "hello world",
+     12,
+     "",
+     13},
+    {"F6EmptiesTheClipboard",
+     "abc",
+     10,
+     true,
+     false,
+     {"Home", "F7", "F6", "F9", "F10", "Enter"},
+     "abc",
+     1,
+     "",
+     13},
     {"F9WithoutMarksDoesNothing", "abc", 20, true, false, {"F9", "Enter"}, "abc", 4, "", 13},
     {"CtrlDTypesADot", "", 20, true, false, {"Ctrl-D", "Enter"}, "\xfa", 2, "", 13},
     {"InsSwitchesToOverwrite",
@@ -336,6 +367,36 @@ TEST_F(EditFieldTest, EscRedrawsTheStoredText) {
     for (int y = field.y; y < field.y + 8; ++y) text_pixel |= Pixel(x, y) == tk.colours.TextColor;
   }
   EXPECT_TRUE(text_pixel);
+}
+
+// Each zone answers a press one pixel above and left of its corner (the hit test's shift)
+// and not one on its own bottom-right corner, which belongs to the next zone or to none.
+TEST_F(EditFieldTest, EachRecordPanelZoneGivesItsCode) {
+  for (std::size_t i = 0; i < kRecordPanelZones.size(); ++i) {
+    const Rect& zone = kRecordPanelZones[i];
+    device.QueueClick(zone.x1 - 1, zone.y1 - 1);
+    EXPECT_EQ(EditField(tk, field), 245 + i) << i;
+    device.QueueClick(zone.x2, zone.y2);
+    EXPECT_NE(EditField(tk, field), 245 + i) << i;
+  }
+  device.QueueClick(30, 300);  // the joins panel: outside every zone
+  EXPECT_EQ(EditField(tk, field), 240);
+}
+
+// A full overflow drops its oldest character; the newest stands first.
+TEST_F(EditFieldTest, OverflowKeepsThe255MostRecentCharacters) {
+  field.max_length = 1;
+  field.text = "a";
+  for (int i = 0; i < 257; ++i) {
+    device.QueueKey(*input::KeyFromName("Home"));
+    device.QueueKey(input::KeyFromChar(static_cast<uint8_t>('A' + i % 26)));
+  }
+  device.QueueKey(*input::KeyFromName("Enter"));
+  EXPECT_EQ(EditField(tk, field), 13);
+  EXPECT_EQ(field.text, std::string(1, 'A' + 256 % 26));
+  ASSERT_EQ(field.overflow.size(), kMaxOverflow);
+  EXPECT_EQ(field.overflow.front(), 'A' + 255 % 26);
+  EXPECT_EQ(field.overflow.back(), 'B');  // "a" and the first "A" were dropped
 }
 
 TEST(EditFieldTogether, APressThatCameWithAKeyEndsTheEditAfterTheKey) {
