@@ -137,11 +137,14 @@ class Machine {
   // Resolves the DOS program name through the drives and execs the host file directly with
   // the command tail split at blanks (double quotes group); never through a host shell.
   // The child starts in the host directory of the current DOS directory, with the host
-  // environment plus COMSPEC. Traces "EXEC program tail" ("EXEC program" for an empty tail)
-  // before trying. Waits and returns the exit code (a child killed by signal n: 128 + n).
-  // Cannot start: 2/3 not found, 5 not an executable file, 8 out of memory, 11 bad format
-  // (a file without "#!" is never handed to a shell). SIGINT/SIGQUIT are ignored meanwhile.
-  // Arguments are converted from CP437 to UTF-8; argv[0] is the host path.
+  // environment plus COMSPEC (with PWD set to that directory, and the suite's relative path
+  // variables QUILLDEX_HOME, QUILLDEX_DRIVE_<L>, QUILLDEX_TRACE, QUILLDEX_SNAPSHOT_DIR made
+  // absolute, so that they name the same places from there). Traces "EXEC program tail" ("EXEC
+  // program" for an empty tail) before trying. Waits and returns the exit code (a child killed by
+  // signal n: 128 + n). Cannot start: 2/3 not found, 5 not an executable file, 8 out of memory, 11
+  // bad format (a file without "#!" is never handed to a shell). SIGINT/SIGQUIT are ignored
+  // meanwhile and restored afterwards; the child gets them at their default unless we were started
+  // with them ignored. Arguments are converted from CP437 to UTF-8; argv[0] is the host path.
   ExecResult Run(std::string_view dos_program, std::string_view command_tail);
   static std::vector<std::string> SplitCommandTail(std::string_view tail);
 
@@ -166,6 +169,7 @@ class Machine {
   Error OpenFile(std::string_view dos_path, bool for_create, IoOp op, int flags, int& fd,
                  std::string& host_path);
   HostEnvironment host_;
+  std::string start_directory_;              // host working directory when built
   std::map<char, std::string> roots_;        // drive -> host root ("/" or no trailing '/')
   std::map<char, std::string> current_dir_;  // drive -> "\DIR\SUB" (root = "\"), DOS form
   std::map<char, std::vector<std::string>> current_host_;  // the same as host names

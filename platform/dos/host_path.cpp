@@ -30,6 +30,12 @@ std::string JoinHost(std::string_view dir, std::string_view name) {
   return out;
 }
 
+std::string HostPathOf(std::string_view root, const std::vector<std::string>& names) {
+  std::string path(root);
+  for (const std::string& name : names) path = JoinHost(path, name);
+  return path;
+}
+
 std::vector<std::string> SplitHostPath(std::string_view path) {
   std::vector<std::string> parts;
   size_t pos = 0;

@@ -21,6 +21,7 @@
 namespace dos {
 namespace {
 
+using internal::HostPathOf;
 using internal::JoinHost;
 using internal::NormalizeHostPath;
 using internal::UpperAscii;
@@ -141,12 +142,6 @@ std::string DosFormOfNames(const std::vector<std::string>& names) {
   return out;
 }
 
-std::string HostPathOf(const std::string& root, const std::vector<std::string>& names) {
-  std::string path = root;
-  for (const std::string& name : names) path = JoinHost(path, name);
-  return path;
-}
-
 const std::string* Find(const std::map<std::string, std::string>& vars, const char* name) {
   const auto it = vars.find(name);
   return (it == vars.end() || it->second.empty()) ? nullptr : &it->second;
@@ -160,6 +155,7 @@ Machine::Machine(HostEnvironment host) : host_(std::move(host)) {
   const auto& vars = host_.variables;
   std::string& wd = host_.working_directory;
   wd = NormalizeHostPath(wd, "/");
+  start_directory_ = wd;
 
   std::string home;
   if (const std::string* v = Find(vars, "QUILLDEX_HOME")) {

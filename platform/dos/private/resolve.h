@@ -25,6 +25,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // dir + "/" + name without doubling the root's '/'.
 std::string JoinHost(std::string_view dir, std::string_view name);
+// root joined with the host names below it.
+std::string HostPathOf(std::string_view root, const std::vector<std::string>& names);
 // An absolute host path with "//", "." and ".." folded lexically (symbolic links are left
 // alone, so the DOS form of a path is the path the user typed). Relative paths start at base.
 std::string NormalizeHostPath(std::string_view path, std::string_view base);
