@@ -48,7 +48,8 @@ struct DateTime {
 // own.
 struct HostEnvironment {
   std::map<std::string, std::string> variables;  // host environment (UTF-8)
-  std::string working_directory;                 // absolute host path
+  std::string working_directory;                 // absolute host path (FromProcess: $PWD when
+                                                 // it is the same directory as getcwd)
   static HostEnvironment FromProcess();
 };
 
@@ -128,7 +129,7 @@ class Machine {
   DateTime Now() const;  // QUILLDEX_CLOCK when set (it does not advance), else the host clock
   // The DOS environment (names are matched ignoring case, values are CP437):
   // COMSPEC = the host's when set, else C:\QUILLDEX\COMMAND.COM; PATH = QUILLDEX_PATH when set,
-  // else "C:\QUILLDEX;" then each host PATH directory in its DOS form, joined by ';';
+  // else "C:\QUILLDEX;" then each absolute host PATH directory in its DOS form, joined by ';';
   // any other name = the host variable.
   std::optional<std::string> GetEnv(std::string_view name) const;
   const HostEnvironment& host() const { return host_; }

@@ -1,4 +1,5 @@
 // The host environment as the DOS layer sees it, and the DOS environment built from it.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,17 @@ HostEnvironment HostEnvironment::FromProcess() {
     buffer.resize(buffer.size() * 2);
   }
   host.working_directory = buffer.c_str();
+  // The directory as the user reached it: a shell keeps the path it was entered by (symbolic
+  // links included) in PWD; take it when it names the same directory, as pwd does, so that
+  // a drive whose root is reached through a link is found.
+  const auto pwd = host.variables.find("PWD");
+  struct stat logical, physical;
+  if (pwd != host.variables.end() && pwd->second.starts_with('/') &&
+      stat(pwd->second.c_str(), &logical) == 0 &&
+      stat(host.working_directory.c_str(), &physical) == 0 && logical.st_dev == physical.st_dev &&
+      logical.st_ino == physical.st_ino) {
+    host.working_directory = pwd->second;
+  }
   return host;
 }
 
@@ -49,7 +61,9 @@ std::optional<std::string> Machine::GetEnv(std::string_view name) const {
     if (host_path != vars.end()) {
       bool first = true;
       for (const std::string& dir : internal::SplitOn(host_path->second, ':')) {
-        if (dir.empty()) continue;
+        // An empty or relative entry means a directory relative to wherever the search
+        // happens; DOS looks in the current directory first anyway.
+        if (dir.empty() || dir.front() != '/') continue;
         const Result<std::string> dos_form = DosPathOfHost(dir);
         if (!dos_form.ok()) continue;
         if (!first) path += ';';

@@ -24,6 +24,9 @@ TEST_F(EnvironmentTest, ComspecAndPathDefaultsAndOverrides) {
   EXPECT_EQ(dos_.GetEnv("PATH"), "C:\\QUILLDEX;Z:\\USR\\BIN;C:\\TOOLS");
   EXPECT_EQ(dos_.GetEnv("EDITOR"), "caf\x82");
   EXPECT_EQ(dos_.GetEnv("NOT_SET"), std::nullopt);
+  host.variables["PATH"] = "bin:/usr/bin:.:";  // relative entries name no fixed place
+  Rebuild(host);
+  EXPECT_EQ(dos_.GetEnv("PATH"), "C:\\QUILLDEX;Z:\\USR\\BIN");
   host.variables["QUILLDEX_PATH"] = "C:\\QD;D:\\";
   Rebuild(host);
   EXPECT_EQ(dos_.GetEnv("PATH"), "C:\\QD;D:\\");
@@ -61,6 +64,40 @@ TEST_F(EnvironmentTest, FixedClockDoesNotAdvanceAndKnowsTheWeekday) {
     Rebuild(host);
     EXPECT_GE(dos_.Now().year, 2024) << bad;
   }
+}
+
+// A shell that entered a directory through a symbolic link says so in PWD; getcwd gives the
+// link's target. The drive table is matched against the path the user took.
+TEST_F(EnvironmentTest, WorkingDirectoryIsTheOneTheShellEnteredThroughLinks) {
+  MakeHostDir("real/Sub");
+  ASSERT_EQ(symlink(HostFile("real").c_str(), HostFile("link").c_str()), 0);
+  const char* old_pwd = getenv("PWD");
+  const std::string saved_pwd = old_pwd ? old_pwd : "";
+  ASSERT_EQ(chdir(HostFile("link/Sub").c_str()), 0);
+  const struct {
+    std::string pwd, expected;
+  } cases[] = {
+      {HostFile("link/Sub"), HostFile("link/Sub")},
+      {HostFile("link"), HostFile("real/Sub")},  // another directory: not believed
+      {"link/Sub", HostFile("real/Sub")},        // not absolute
+      {"", HostFile("real/Sub")},
+  };
+  for (const auto& c : cases) {
+    setenv("PWD", c.pwd.c_str(), 1);
+    EXPECT_EQ(HostEnvironment::FromProcess().working_directory, c.expected) << c.pwd;
+  }
+  if (old_pwd) {
+    setenv("PWD", saved_pwd.c_str(), 1);
+  } else {
+    unsetenv("PWD");
+  }
+  // With QUILLDEX_HOME under the link, the start drive is C: again.
+  HostEnvironment host = Host();
+  host.variables["QUILLDEX_HOME"] = HostFile("link");
+  host.working_directory = HostFile("link/drive_c");
+  MakeHostDir("real/drive_c");
+  Rebuild(host);
+  EXPECT_EQ(dos_.CurrentDirectory().value, "C:\\");
 }
 
 std::string LinkTarget(const std::string& path) {
