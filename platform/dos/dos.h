@@ -9,9 +9,10 @@
 // and new names are created as written. "." and ".." never climb above a drive's root.
 //
 // A trailing "." of a name is dropped ("NAME." is NAME). A name holding NUL or '/' cannot be
-// a host name and gives kPathNotFound. A path on an unmapped drive gives kPathNotFound for file
-// services and kInvalidDrive for SetCurrentDrive / ChangeDirectory / CurrentDirectory.
-// Host names are UTF-8 and DOS names CP437 (cp437.h converts).
+// a host name and gives kPathNotFound, as does a name of dots only other than "." and "..". A path
+// on an unmapped drive gives kPathNotFound for file services and kInvalidDrive for SetCurrentDrive
+// / ChangeDirectory / CurrentDirectory. Host names are UTF-8 and DOS names CP437 (cp437.h
+// converts).
 //
 // No call throws or aborts: every failure is a DOS error code (errors.h).
 #pragma once

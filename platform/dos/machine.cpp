@@ -82,6 +82,9 @@ Error FoldComponents(const DosParts& parts, std::vector<std::pair<std::string, b
       continue;
     }
     if (!HostCanHoldName(comp)) return kPathNotFound;
+    // "...": dropping the trailing dots would leave "." (this very directory); DOS has no
+    // such name.
+    if (comp.find_first_not_of('.') == std::string_view::npos) return kPathNotFound;
     items.emplace_back(std::string(WithoutTrailingDots(comp)), false);
   }
   return kOk;
