@@ -109,10 +109,14 @@ class Machine {
   Result<std::string> DosPathOfHost(std::string_view host_path) const;
   // Command-line rule: an argument containing '/' after its first character, or starting
   // with "./", "../" or "~/" ($HOME), is a host path and becomes its DOS form (a trailing '/'
-  // stays as a trailing '\'); others ("/A:5-20", "/ALL", "/D", DOS paths) are unchanged, and
-  // so is a host path without a DOS form. The argument is returned in the bytes given: convert
-  // command-line UTF-8 to CP437 afterwards.
+  // stays as a trailing '\'), in CP437 like every DOS path. Others ("/A:5-20", "/ALL", "/D",
+  // DOS paths), and a host path without a DOS form, are returned unchanged, still in the
+  // UTF-8 of the command line: convert those afterwards (a result equal to the argument is
+  // one of them). DosArgument does both steps.
   std::string ArgumentToDos(std::string_view argument) const;
+  // A command-line argument (UTF-8) as a DOS program reads it, in CP437: a host path in its
+  // DOS form (ArgumentToDos), anything else converted character by character.
+  std::string DosArgument(std::string_view utf8_argument) const;
 
   // --- files by name -----------------------------------------------------------------------
   bool Exists(std::string_view dos_path) const;  // true when it can be opened for reading

@@ -327,6 +327,12 @@ std::string Machine::ArgumentToDos(std::string_view argument) const {
   return dos_form.value;
 }
 
+std::string Machine::DosArgument(std::string_view utf8_argument) const {
+  std::string converted = ArgumentToDos(utf8_argument);
+  if (converted != utf8_argument) return converted;  // a host path, now in DOS form
+  return Utf8ToCp437(utf8_argument);
+}
+
 Result<std::string> Machine::CurrentDirectory(char drive) const {
   const char d = drive == 0 ? current_drive_ : UpperDrive(drive);
   if (!roots_.contains(d)) return {{}, kInvalidDrive};

@@ -175,5 +175,21 @@ TEST_F(PathsTest, HostPathArgumentsBecomeDosPaths) {
   for (const Case& c : cases) EXPECT_EQ(dos_.ArgumentToDos(c.argument), c.expected) << c.argument;
 }
 
+TEST_F(PathsTest, DosArgumentsAreInThePcCharacterSet) {
+  struct Case {
+    std::string argument, expected;
+  };
+  const Case cases[] = {
+      {"Caf\xc3\xa9", "Caf\x82"},                                       // plain text: converted
+      {"~/caf\xc3\xa9/db", ZForm(HostFile("user")) + "\\CAF\x82\\DB"},  // a host path: DOS form
+      {"/A:5-20", "/A:5-20"},
+      {"\xe2\x82\xac", "?"},  // not in the PC set
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos_.DosArgument(c.argument), c.expected) << c.argument;
+  // ArgumentToDos gives a host path's DOS form in CP437 and everything else as it came.
+  EXPECT_EQ(dos_.ArgumentToDos("~/caf\xc3\xa9"), ZForm(HostFile("user")) + "\\CAF\x82");
+  EXPECT_EQ(dos_.ArgumentToDos("Caf\xc3\xa9"), "Caf\xc3\xa9");
+}
+
 }  // namespace
 }  // namespace dos::testing
