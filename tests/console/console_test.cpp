@@ -24,12 +24,17 @@ struct Child {
 Child RunInChild(const std::string& stdin_bytes, const std::function<int()>& body) {
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
+  // The input goes into the pipe before the child exists: a child that never reads it may
+  // have ended before a later write, which would then raise SIGPIPE here.
+  if (!stdin_bytes.empty()) {
+    [[maybe_unused]] ssize_t n = ::write(in[1], stdin_bytes.data(), stdin_bytes.size());
+  }
+  ::close(in[1]);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(in[0]);
-    ::close(in[1]);
     ::close(out[0]);
     ::close(out[1]);
     const int code = body();
@@ -38,10 +43,6 @@ Child RunInChild(const std::string& stdin_bytes, const std::function<int()>& bod
   }
   ::close(in[0]);
   ::close(out[1]);
-  if (!stdin_bytes.empty()) {
-    [[maybe_unused]] ssize_t n = ::write(in[1], stdin_bytes.data(), stdin_bytes.size());
-  }
-  ::close(in[1]);
   Child child;
   char buffer[4096];
   ssize_t n;
