@@ -64,6 +64,16 @@ void DrawShadowText(Toolkit& tk, int x, int y, std::string_view text) {
   Screen(tk).Text(x, y, text, tk.colours.MessageColor);
 }
 
+void DrawLine(Toolkit& tk, int x1, int y1, int x2, int y2, uint8_t colour) {
+  PointerHidden hidden(tk);
+  Screen(tk).Line(x1, y1, x2, y2, colour);
+}
+
+void DrawRectangle(Toolkit& tk, Rect r, uint8_t colour) {
+  PointerHidden hidden(tk);
+  Screen(tk).Rectangle(r.x1, r.y1, r.x2, r.y2, colour);
+}
+
 void EraseCells(Toolkit& tk, int x, int y, int n) {
   if (n <= 0) return;
   DrawText(tk, x, y, std::string(static_cast<std::size_t>(n), '\xdb'), tk.colours.BasicBackGround);

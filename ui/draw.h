@@ -16,6 +16,9 @@ void FillRect(Toolkit& tk, Rect rect, uint8_t colour);
 void DrawText(Toolkit& tk, int x, int y, std::string_view text, uint8_t colour);
 // Black at (x + 1, y + 1), then MessageColor at (x, y).
 void DrawShadowText(Toolkit& tk, int x, int y, std::string_view text);
+// A line and a rectangle outline (rules, underlines, markers) in one colour.
+void DrawLine(Toolkit& tk, int x1, int y1, int x2, int y2, uint8_t colour);
+void DrawRectangle(Toolkit& tk, Rect rect, uint8_t colour);
 // Erases n cells from (x, y) with full blocks in the background colour.
 void EraseCells(Toolkit& tk, int x, int y, int n);
 

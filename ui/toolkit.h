@@ -11,9 +11,9 @@
 //   ui/layout.h      Layout (every panel, box and button), LayoutScreens, StandardButtons,
 //                    MainCommandButtons, ListCommandButtons
 //   ui/graphics.h    OpenGraphics, CloseGraphics, kGraphicsUnavailableExitCode
-//   ui/draw.h        FillRect, DrawText, DrawShadowText, EraseCells, DrawPanel,
-//                    DrawShadowedPanel, DrawBox, DrawScreenFrame, DrawMainScreen,
-//                    DrawItemCounter, DrawListScreen
+//   ui/draw.h        FillRect, DrawText, DrawShadowText, DrawLine, DrawRectangle,
+//                    EraseCells, DrawPanel, DrawShadowedPanel, DrawBox, DrawScreenFrame,
+//                    DrawMainScreen, DrawItemCounter, DrawListScreen
 //   ui/button.h      Button, FitButton, MakeButton, SetLabel, HotLetter, AnswersTo
 //   ui/buttons.h     DrawButton, PressButton, ClickButton, TestButton, Beep, AskYesNoCancel
 //   ui/status.h      ShowStatus, ForgetStatus, StatusText, status::k... numbers

@@ -186,6 +186,11 @@ TEST_F(ScreenTest, DrawingLeavesThePointerAsItWas) {
   device.ShowPointer();
   DrawMainScreen(tk, Redraw::kFull);
   DrawBox(tk, tk.layout.boxes.program_check);
+  DrawLine(tk, 30, 300, 40, 300, colour::kRed);
+  DrawRectangle(tk, Rect{50, 300, 60, 310}, colour::kRed);
+  EXPECT_EQ(Pixel(35, 300), colour::kRed);
+  EXPECT_EQ(Pixel(60, 305), colour::kRed);
+  EXPECT_NE(Pixel(55, 305), colour::kRed);
   ShowStatus(tk, status::kAdding);
   EXPECT_TRUE(device.pointer_visible());
   device.HidePointer();
