@@ -23,6 +23,19 @@ bool ChainEndsOk(const Database& db, int chain) {
   return IsStoredSlot(db, head) && IsStoredSlot(db, tail);
 }
 
+// What can be checked of db.current's place on chain without reading a file: its Next and Prev
+// are none or other stored slots, not both the same slot, and it is the head when it has no
+// Prev and the tail when it has no Next.
+bool PlaceOnChainOk(const Database& db, int slot, int chain) {
+  const int next = db.current.data.next;
+  const int prev = db.current.data.prev;
+  if (!IsLinkOk(db, next, slot) || !IsLinkOk(db, prev, slot) || (next != kNone && next == prev)) {
+    return false;
+  }
+  return (prev != kNone || db.lookup.chain_head[chain] == slot) &&
+         (next != kNone || db.lookup.chain_tail[chain] == slot);
+}
+
 // FreeCount lowered by one, 32767 instead of 0.
 int16_t OneFreeSlotLess(int16_t free_count) {
   if (free_count == kNone || free_count < 2) return kNone;
@@ -136,25 +149,21 @@ bool ModifyRecord(Database& db, int slot) {
     return WriteRecord(db, slot, current);
   }
   const int old_chain = ChainOfDate(db.old_entry.month, db.old_entry.day);
-  if (old_chain < 0) return ReportCorrupt(db);
+  // Damage that shows without reading is found before the first write.
+  if (old_chain < 0 || !PlaceOnChainOk(db, slot, old_chain) || !ChainEndsOk(db, new_chain)) {
+    return ReportCorrupt(db);
+  }
   return Unlink(db, slot, old_chain) && LinkAtTail(db, slot);
 }
 
 bool Unlink(Database& db, int slot, int chain) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot) || !IsChain(chain)) return ReportCorrupt(db);
+  // The record must be where its links say, and each neighbour must point back at it.
+  if (!PlaceOnChainOk(db, slot, chain)) return ReportCorrupt(db);
   LookupTable& table = db.lookup;
   const int next = db.current.data.next;
   const int prev = db.current.data.prev;
-  if (!IsLinkOk(db, next, slot) || !IsLinkOk(db, prev, slot) || (next != kNone && next == prev)) {
-    return ReportCorrupt(db);
-  }
-  // The record must be where its links say: the head when it has no Prev, the tail when it
-  // has no Next, and each neighbour must point back at it.
-  if ((prev == kNone && table.chain_head[chain] != slot) ||
-      (next == kNone && table.chain_tail[chain] != slot)) {
-    return ReportCorrupt(db);
-  }
   DataRecord next_record;
   if (prev != kNone) {
     if (!ReadDataRecord(db, prev, db.neighbour)) return false;
@@ -223,6 +232,8 @@ bool DeleteRecordAt(Database& db, int slot) {
   for (int16_t join : current.data.joins) {
     if (join != slot && !IsLinkOk(db, join, slot)) return ReportCorrupt(db);
   }
+  // Checked again by Unlink with its neighbours; here before the joins are written.
+  if (!PlaceOnChainOk(db, slot, chain)) return ReportCorrupt(db);
   db.modified = true;
 
   // Drop the joins: take slot out of each joined record's Joins, keeping them packed.

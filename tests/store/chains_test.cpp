@@ -39,12 +39,13 @@ class Chains : public StoreTest {
     }
   }
 
-  // Rewrites one DataRecord on disk.
+  // Damages one DataRecord on disk; the I/O counts start after it.
   void Poke(int slot, const std::function<void(store::DataRecord&)>& change) {
     store::DataRecord record;
     ASSERT_TRUE(store::ReadDataRecord(db_, slot, record));
     change(record);
     ASSERT_TRUE(store::WriteDataRecord(db_, slot, record));
+    io_.Reset();
   }
   bool AddOn(int day, int month) {
     Compose("NEW", day, month);
@@ -367,17 +368,24 @@ struct DamageCase {
 class Damage : public Chains, public ::testing::WithParamInterface<DamageCase> {};
 
 // A slot from a damaged file never leads outside the files' records: the operation reports
-// corruption, the files keep their size, and nothing else is done.
-TEST_P(Damage, IsReportedAsCorruptionWithoutLeavingTheFiles) {
+// corruption before its first write, and nothing else is done.
+TEST_P(Damage, IsReportedAsCorruptionBeforeAnyWrite) {
   for (int i = 0; i < 4; ++i) Add("R" + std::to_string(i), 4, 4);  // chain 95: 0 1 2 3
   Add("S", 5, 5);                                                  // slot 4
   DeleteSlot(4);                                                   // free list: 4
+  Add("T", 6, 6);                                                  // slot 4 again
+  Add("U", 6, 6);                                                  // slot 5
+  Join(0, 4);
+  Join(1, 5);
+  DeleteSlot(4);  // free list: 4; slot 1 and 5 joined
   const auto index_size = FileBytes("TEST.QDI").size();
   const auto data_size = FileBytes("TEST.QDD").size();
+  io_.Reset();
   EXPECT_FALSE(GetParam().damage_and_run(*this));
   EXPECT_EQ(reporter_.corruptions, 1);
   EXPECT_TRUE(reporter_.operations.empty());
   EXPECT_TRUE(db_.halted);
+  EXPECT_EQ(io_.writes, 0);
   EXPECT_EQ(FileBytes("TEST.QDI").size(), index_size);
   EXPECT_EQ(FileBytes("TEST.QDD").size(), data_size);
 }
@@ -386,95 +394,116 @@ const int kChain = 95;  // 4 April
 
 INSTANTIATE_TEST_SUITE_P(
     Store, Damage,
-    ::testing::Values(DamageCase{"ChainTailFarOutside",
-                                 [](Chains& t) {
-                                   t.db_.lookup.chain_tail[kChain] = 30000;
-                                   return t.AddOn(4, 4);
-                                 }},
-                      DamageCase{"ChainTailNegative",
-                                 [](Chains& t) {
-                                   t.db_.lookup.chain_tail[kChain] = -3;
-                                   return t.AddOn(4, 4);
-                                 }},
-                      DamageCase{"ChainHeadWithoutTail",
-                                 [](Chains& t) {
-                                   t.db_.lookup.chain_tail[kChain] = store::kNone;
-                                   return t.AddOn(4, 4);
-                                 }},
-                      DamageCase{"FreeHeadOutside",
-                                 [](Chains& t) {
-                                   t.db_.lookup.free_head = 20000;
-                                   return t.AddOn(1, 1);
-                                 }},
-                      DamageCase{"FreeHeadOnALiveRecord",
-                                 [](Chains& t) {
-                                   t.db_.lookup.free_head = 2;
-                                   return t.AddOn(1, 1);
-                                 }},
-                      DamageCase{"FreeListLinkOutside",
-                                 [](Chains& t) {
-                                   t.Poke(4, [](store::DataRecord& r) { r.next = -40; });
-                                   return t.AddOn(1, 1);
-                                 }},
-                      DamageCase{"NextOutsideOnDelete",
-                                 [](Chains& t) {
-                                   t.Poke(1, [](store::DataRecord& r) { r.next = 30000; });
-                                   t.list_->Append(1);
-                                   t.list_->current = t.list_->count;
-                                   return store::DeleteRecord(t.db_, *t.list_);
-                                 }},
-                      DamageCase{"PrevNegativeOnChangeOfDate",
-                                 [](Chains& t) {
-                                   t.Poke(2, [](store::DataRecord& r) { r.prev = -2; });
-                                   t.Load(2);
-                                   t.db_.current.index.day = 9;
-                                   return store::ModifyRecord(t.db_, 2);
-                                 }},
-                      DamageCase{"NeighbourNotPointingBack",
-                                 [](Chains& t) {
-                                   t.Poke(1, [](store::DataRecord& r) { r.next = 3; });
-                                   t.Load(2);
-                                   t.db_.current.index.day = 9;
-                                   return store::ModifyRecord(t.db_, 2);
-                                 }},
-                      DamageCase{"JoinOutside",
-                                 [](Chains& t) {
-                                   t.Poke(0, [](store::DataRecord& r) { r.joins[0] = 30000; });
-                                   t.list_->current = 1;
-                                   return store::DeleteRecord(t.db_, *t.list_);
-                                 }},
-                      DamageCase{"JoinNegative",
-                                 [](Chains& t) {
-                                   t.Poke(0, [](store::DataRecord& r) { r.joins[0] = -1; });
-                                   t.list_->current = 1;
-                                   return store::DeleteRecord(t.db_, *t.list_);
-                                 }},
-                      DamageCase{"ListSlotOutside",
-                                 [](Chains& t) {
-                                   t.list_->Append(25000);
-                                   t.list_->current = t.list_->count;
-                                   return store::DeleteRecord(t.db_, *t.list_);
-                                 }},
-                      DamageCase{"ChangeOfADeletedSlot",
-                                 [](Chains& t) {
-                                   t.Compose("X", 1, 1);
-                                   return store::ModifyRecord(t.db_, 4);
-                                 }},
-                      DamageCase{"ChainInACircle",
-                                 [](Chains& t) {
-                                   t.Poke(3, [](store::DataRecord& r) { r.next = 0; });
-                                   return store::WalkChain(
-                                       t.db_, kChain,
-                                       [](int, const store::DataRecord&) { return true; });
-                                 }},
-                      DamageCase{"ReadOutside",
-                                 [](Chains& t) {
-                                   store::Record record;
-                                   return store::ReadRecord(t.db_, 5, record);
-                                 }},
-                      DamageCase{
-                          "WriteLeavingAHole",
-                          [](Chains& t) { return store::WriteRecord(t.db_, 6, t.db_.current); }}),
+    ::testing::Values(
+        DamageCase{"ChainTailFarOutside",
+                   [](Chains& t) {
+                     t.db_.lookup.chain_tail[kChain] = 30000;
+                     return t.AddOn(4, 4);
+                   }},
+        DamageCase{"ChainTailNegative",
+                   [](Chains& t) {
+                     t.db_.lookup.chain_tail[kChain] = -3;
+                     return t.AddOn(4, 4);
+                   }},
+        DamageCase{"ChainHeadWithoutTail",
+                   [](Chains& t) {
+                     t.db_.lookup.chain_tail[kChain] = store::kNone;
+                     return t.AddOn(4, 4);
+                   }},
+        DamageCase{"FreeHeadOutside",
+                   [](Chains& t) {
+                     t.db_.lookup.free_head = 20000;
+                     return t.AddOn(1, 1);
+                   }},
+        DamageCase{"FreeHeadOnALiveRecord",
+                   [](Chains& t) {
+                     t.db_.lookup.free_head = 2;
+                     return t.AddOn(1, 1);
+                   }},
+        DamageCase{"FreeListLinkOutside",
+                   [](Chains& t) {
+                     t.Poke(4, [](store::DataRecord& r) { r.next = -40; });
+                     return t.AddOn(1, 1);
+                   }},
+        DamageCase{"NextOutsideOnDelete",
+                   [](Chains& t) {
+                     t.Poke(1, [](store::DataRecord& r) { r.next = 30000; });
+                     t.list_->Append(1);
+                     t.list_->current = t.list_->count;
+                     return store::DeleteRecord(t.db_, *t.list_);
+                   }},
+        DamageCase{"PrevNegativeOnChangeOfDate",
+                   [](Chains& t) {
+                     t.Poke(2, [](store::DataRecord& r) { r.prev = -2; });
+                     t.Load(2);
+                     t.db_.current.index.day = 9;
+                     return store::ModifyRecord(t.db_, 2);
+                   }},
+        DamageCase{"NeighbourNotPointingBack",
+                   [](Chains& t) {
+                     t.Poke(1, [](store::DataRecord& r) { r.next = 3; });
+                     t.Load(2);
+                     t.db_.current.index.day = 9;
+                     return store::ModifyRecord(t.db_, 2);
+                   }},
+        DamageCase{"NextOf40000OnDeleteOfAJoinedRecord",
+                   [](Chains& t) {
+                     t.Poke(1, [](store::DataRecord& r) { r.next = static_cast<int16_t>(40000); });
+                     t.list_->current = 2;  // slot 1
+                     return store::DeleteRecord(t.db_, *t.list_);
+                   }},
+        DamageCase{"NewChainHeadWithoutTailOnChangeOfDate",
+                   [](Chains& t) {
+                     t.db_.lookup.chain_tail[store::DayOfYear(6, 6)] = store::kNone;
+                     t.Load(2);
+                     t.db_.current.index.day = 6;
+                     t.db_.current.index.month = 6;
+                     t.io_.Reset();
+                     return store::ModifyRecord(t.db_, 2);
+                   }},
+        DamageCase{"JoinOf40000",
+                   [](Chains& t) {
+                     t.Poke(0,
+                            [](store::DataRecord& r) { r.joins[0] = static_cast<int16_t>(40000); });
+                     t.list_->current = 1;
+                     return store::DeleteRecord(t.db_, *t.list_);
+                   }},
+        DamageCase{"JoinOutside",
+                   [](Chains& t) {
+                     t.Poke(0, [](store::DataRecord& r) { r.joins[0] = 30000; });
+                     t.list_->current = 1;
+                     return store::DeleteRecord(t.db_, *t.list_);
+                   }},
+        DamageCase{"JoinNegative",
+                   [](Chains& t) {
+                     t.Poke(0, [](store::DataRecord& r) { r.joins[0] = -1; });
+                     t.list_->current = 1;
+                     return store::DeleteRecord(t.db_, *t.list_);
+                   }},
+        DamageCase{"ListSlotOutside",
+                   [](Chains& t) {
+                     t.list_->Append(25000);
+                     t.list_->current = t.list_->count;
+                     return store::DeleteRecord(t.db_, *t.list_);
+                   }},
+        DamageCase{"ChangeOfADeletedSlot",
+                   [](Chains& t) {
+                     t.Compose("X", 1, 1);
+                     return store::ModifyRecord(t.db_, 4);
+                   }},
+        DamageCase{"ChainInACircle",
+                   [](Chains& t) {
+                     t.Poke(3, [](store::DataRecord& r) { r.next = 0; });
+                     return store::WalkChain(t.db_, kChain,
+                                             [](int, const store::DataRecord&) { return true; });
+                   }},
+        DamageCase{"ReadOutside",
+                   [](Chains& t) {
+                     store::Record record;
+                     return store::ReadRecord(t.db_, 6, record);
+                   }},
+        DamageCase{"WriteLeavingAHole",
+                   [](Chains& t) { return store::WriteRecord(t.db_, 7, t.db_.current); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
