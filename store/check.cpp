@@ -236,41 +236,49 @@ bool CheckReport::Broken(int rule) const {
                      [rule](const CheckProblem& p) { return p.rule == rule; });
 }
 
+namespace {
+
+// Reads one file of the Database whole; on failure says which one in loaded.error.
+bool LoadFile(dos::Machine& dos, const std::string& path, std::vector<uint8_t>& bytes,
+              LoadedDatabase& loaded) {
+  if (dos::Error e = ReadWholeFile(dos, path, bytes); e != dos::kOk) {
+    loaded.error = path + ": DOS error " + std::to_string(e);
+    return false;
+  }
+  return true;
+}
+
+// The whole records of a file; a partial tail is left out.
+template <class Record, std::size_t kBytes>
+std::vector<Record> DecodeRecords(const std::vector<uint8_t>& bytes,
+                                  Record (*decode)(std::span<const uint8_t, kBytes>)) {
+  std::vector<Record> records;
+  for (std::size_t at = 0; at + kBytes <= bytes.size(); at += kBytes) {
+    records.push_back(decode(std::span<const uint8_t, kBytes>(bytes.data() + at, kBytes)));
+  }
+  return records;
+}
+
+}  // namespace
+
 LoadedDatabase LoadDatabase(dos::Machine& dos, std::string_view dbas_name) {
   LoadedDatabase loaded;
   DatabaseImage& image = loaded.image;
   const std::string base(dbas_name);
   std::vector<uint8_t> bytes;
 
-  if (dos::Error e = ReadWholeFile(dos, base + kLookupExtension, bytes); e != dos::kOk) {
-    loaded.error = base + kLookupExtension + ": DOS error " + std::to_string(e);
-    return loaded;
-  }
+  if (!LoadFile(dos, base + kLookupExtension, bytes, loaded)) return loaded;
   image.lookup_bytes = bytes.size();
   if (bytes.size() >= kLookupBytes) {
     image.lookup =
         DecodeLookupTable(std::span<const uint8_t, kLookupBytes>(bytes.data(), kLookupBytes));
   }
-
-  if (dos::Error e = ReadWholeFile(dos, base + kIndexExtension, bytes); e != dos::kOk) {
-    loaded.error = base + kIndexExtension + ": DOS error " + std::to_string(e);
-    return loaded;
-  }
+  if (!LoadFile(dos, base + kIndexExtension, bytes, loaded)) return loaded;
   image.index_bytes = bytes.size();
-  for (std::size_t at = 0; at + kIndexEntryBytes <= bytes.size(); at += kIndexEntryBytes) {
-    image.index.push_back(DecodeIndexEntry(
-        std::span<const uint8_t, kIndexEntryBytes>(bytes.data() + at, kIndexEntryBytes)));
-  }
-
-  if (dos::Error e = ReadWholeFile(dos, base + kDataExtension, bytes); e != dos::kOk) {
-    loaded.error = base + kDataExtension + ": DOS error " + std::to_string(e);
-    return loaded;
-  }
+  image.index = DecodeRecords(bytes, &DecodeIndexEntry);
+  if (!LoadFile(dos, base + kDataExtension, bytes, loaded)) return loaded;
   image.data_bytes = bytes.size();
-  for (std::size_t at = 0; at + kDataRecordBytes <= bytes.size(); at += kDataRecordBytes) {
-    image.data.push_back(DecodeDataRecord(
-        std::span<const uint8_t, kDataRecordBytes>(bytes.data() + at, kDataRecordBytes)));
-  }
+  image.data = DecodeRecords(bytes, &DecodeDataRecord);
   loaded.readable = true;
   return loaded;
 }
