@@ -28,7 +28,8 @@ bool CanAdd(const Database& db);
 
 // Stores db.current (Status 'E' in both halves, Joins set by the caller) as a new record:
 // into the most recently freed slot, or at the end of the files. Appends the slot to the list
-// and makes it current. Gives the new slot; none when the add failed or CanAdd is false.
+// and makes it current; a list already holding 32,000 items is left as it is (the record is
+// stored all the same). Gives the new slot; none when the add failed or CanAdd is false.
 std::optional<int> AddRecord(Database& db, SlotList& list);
 
 // Stores db.current (with the Next and Prev it was read with) over the record of slot,
