@@ -165,6 +165,15 @@ TerminalDecode DecodeEscape(std::string_view b, bool more_may_follow) {
   return KeyOf(Key{27, scan::kEsc}, 1);
 }
 
+// A typed character other than ASCII, in the PC set where it has it. The symbols the set
+// shows for control codes (a typed arrow, note or bullet) stay characters: never Esc, Enter,
+// Backspace or a Ctrl key.
+uint8_t TypedCharacter(char32_t code_point) {
+  const std::optional<uint8_t> b = dos::UnicodeToCp437(code_point);
+  if (!b || *b < 0x20 || *b == 0x7F) return '?';
+  return *b;
+}
+
 TerminalDecode DecodeCharacter(std::string_view b, bool more_may_follow) {
   const uint8_t lead = static_cast<uint8_t>(b[0]);
   if (lead == 0x7F) return KeyOf(Key{8, scan::kBackspace}, 1);  // what terminals send for Backspace
@@ -181,7 +190,7 @@ TerminalDecode DecodeCharacter(std::string_view b, bool more_may_follow) {
   size_t pos = 0;
   const std::optional<char32_t> cp = input::DecodeUtf8(b, pos);
   if (!cp) return KeyOf(input::KeyFromChar('?'), 1);
-  return KeyOf(input::KeyFromChar(dos::UnicodeToCp437(*cp).value_or('?')), pos);
+  return KeyOf(input::KeyFromChar(TypedCharacter(*cp)), pos);
 }
 
 }  // namespace

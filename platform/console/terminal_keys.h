@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for a key press into the BIOS key pair: the escape
 // sequences of xterm-like terminals and the Linux console (CSI "\e[A", "\e[3~", SS3 "\eOP",
-// "\e[[A"), UTF-8 characters (to the PC set, '?' where it lacks them), DEL as Backspace.
+// "\e[[A"), UTF-8 characters (to the PC set, '?' where it lacks them or shows them only as the
+// picture of a control code, like the arrows of bytes 26 and 27), DEL as Backspace.
 // Pure: the keyboard reader feeds it what it has read so far.
 #pragma once
 

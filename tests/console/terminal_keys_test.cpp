@@ -54,6 +54,10 @@ const DecodeCase kKeys[] = {
     {"\xc3\xa9", 130, 0, 2},
     {"\xe2\x96\x88", 219, 0, 3},
     {"\xe2\x82\xac", '?', 53, 3},  // euro: not in the PC set
+    {"\xe2\x86\x90", '?', 53, 3},  // a typed left arrow is not Esc (PC byte 27)
+    {"\xe2\x99\xaa", '?', 53, 3},  // a note sign is not Enter (byte 13)
+    {"\xe2\x86\x92", '?', 53, 3},  // a right arrow is not Ctrl-Z (byte 26)
+    {"\xce\xb2", 0xE1, 0, 2},      // beta: the PC set's sharp s
     {"\x1b"
      "a",
      27, 1, 1},          // Esc, then the letter on its own
