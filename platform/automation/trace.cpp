@@ -7,9 +7,27 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace automation {
+
+void AnchorPathVariables() {
+  for (const char* name : {"QUILLDEX_TRACE", "QUILLDEX_SNAPSHOT_DIR"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0' || *value == '/') continue;
+    std::string directory(4096, '\0');
+    if (::getcwd(directory.data(), directory.size()) == nullptr) continue;
+    directory.resize(std::strlen(directory.c_str()));
+    const std::string absolute = directory + (directory == "/" ? "" : "/") + value;
+    ::setenv(name, absolute.c_str(), 1);
+  }
+}
+
+namespace {
+// Before main: every program of the suite links this file (its main ends through Exit).
+[[maybe_unused]] const bool g_path_variables_anchored = (AnchorPathVariables(), true);
+}  // namespace
 
 void Trace(std::string_view line) {
   const char* path = std::getenv("QUILLDEX_TRACE");

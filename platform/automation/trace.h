@@ -9,6 +9,12 @@ namespace automation {
 
 void Trace(std::string_view line);  // no-op when QUILLDEX_TRACE is unset
 
+// A relative QUILLDEX_TRACE or QUILLDEX_SNAPSHOT_DIR names a place below the directory the run
+// was started in, but the programs change directory as DOS does and start their children
+// elsewhere. So each program makes them absolute against its current directory, in its own
+// environment (which its children inherit), once before main; tests may call it again.
+void AnchorPathVariables();
+
 // A program's normal end: traces "EXIT code" and returns code (for `return Exit(n);` in main).
 int Exit(int code);
 

@@ -46,6 +46,24 @@ TEST_F(TraceTest, UnsetTraceWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
+TEST_F(TraceTest, RelativePathsKeepNamingTheStartDirectoryAfterChangesOfDirectory) {
+  std::filesystem::create_directories(dir_ / "sub");
+  const std::filesystem::path start = std::filesystem::current_path();
+  ::setenv("QUILLDEX_TRACE", "sub/trace.txt", 1);
+  ::setenv("QUILLDEX_SNAPSHOT_DIR", "snaps", 1);
+  std::filesystem::current_path(dir_);
+  automation::AnchorPathVariables();
+  std::filesystem::current_path("/");  // as a program changes directory
+  automation::Trace("BEEP 1 2");
+  std::filesystem::current_path(start);
+  EXPECT_EQ(std::string(std::getenv("QUILLDEX_SNAPSHOT_DIR")), (dir_ / "snaps").string());
+  std::ifstream in(dir_ / "sub" / "trace.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "BEEP 1 2\n");
+  ::unsetenv("QUILLDEX_SNAPSHOT_DIR");
+}
+
 TEST_F(TraceTest, ScriptExhaustedEndsAt86WithoutFlushing) {
   EXPECT_EXIT(
       {
