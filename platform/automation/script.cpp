@@ -65,6 +65,7 @@ ScriptEvent KeyEvent(input::Key key) {
 bool ParseScriptLine(std::string_view raw, std::vector<ScriptEvent>& events) {
   events.clear();
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // CRLF scripts
+  if (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);     // a byte-order mark from an editor
   const std::string_view trimmed = Trim(raw);
   if (trimmed.empty() || trimmed.front() == '#') return true;
   for (char c : raw) {

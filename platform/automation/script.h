@@ -3,8 +3,9 @@
 //   key NAME | type TEXT | click X Y | snap NAME | interrupt N
 // Blank lines and lines starting with '#' are skipped. A line that does not parse is skipped too
 // (and reported on the trace as "SCRIPT ? <line>"), so binary junk cannot stop a run.
-// Lines are UTF-8; the characters of "key" and "type" lines become IBM PC characters (those
-// the PC set lacks become '?'). A line longer than kMaxScriptLineBytes is junk as a whole.
+// Lines are UTF-8 (a byte-order mark before a line is dropped); the characters of "key" and "type"
+// lines become IBM PC characters (those the PC set lacks become '?'). A line longer than
+// kMaxScriptLineBytes is junk as a whole.
 #pragma once
 
 #include <deque>

@@ -54,7 +54,8 @@ const LineCase kLines[] = {
     {"key  ", true, "K32/57"},  // a single blank after "key " is the space bar
     {"key #", true, "K35/4"},
     {"key Enter\r", true, "K13/28"},
-    {"key \xC3\xA9", true, "K130/0"},  // UTF-8 e-acute is PC character 130
+    {"\xEF\xBB\xBFkey b", true, "K98/48"},  // an editor's byte-order mark
+    {"key \xC3\xA9", true, "K130/0"},       // UTF-8 e-acute is PC character 130
     {"type a b", true, "K97/30 K32/57 K98/48"},
     {"type  x ", true, "K32/57 K120/45 K32/57"},
     {"type \xC2\xAC", true, "K170/0"},
