@@ -109,9 +109,7 @@ void Save(App& app) {
   ui::ShowStatus(app.tk(), ui::status::kSaving);
   // Brings the LookupFile on disk up to date (or erases an empty Database and creates it
   // anew) and claims the Database again.
-  store::CloseDatabase(app.db);
-  store::OpenFiles(app.db);
-  store::ClaimDatabase(app.db);
+  store::SaveDatabase(app.db);
   DrawCaption(app);
 }
 

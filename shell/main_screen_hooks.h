@@ -1,0 +1,11 @@
+// Plugs the MAIN screen (library mainscreen: the record panel, joins, record editor and
+// program box) into the shell's hooks, in place of the stand-ins.
+#pragma once
+
+namespace shell {
+
+struct App;
+
+void InstallMainScreenHooks(App& app);
+
+}  // namespace shell
