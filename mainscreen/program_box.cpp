@@ -216,11 +216,18 @@ void ProgramBoxSession::Locate() {
 }  // namespace
 
 std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_view program) {
-  if (program.find('.') != std::string_view::npos) return config::FindOnPath(dos, program);
-  for (const char* extension : {".COM", ".EXE", ".BAT"}) {
-    if (auto found = config::FindOnPath(dos, std::string(program) + extension)) return found;
+  std::optional<std::string> found;
+  if (program.find('.') != std::string_view::npos) {
+    found = config::FindOnPath(dos, program);
+  } else {
+    for (const char* extension : {".COM", ".EXE", ".BAT"}) {
+      found = config::FindOnPath(dos, std::string(program) + extension);
+      if (found) break;
+    }
   }
-  return std::nullopt;
+  // Shown and stored as DOS shows every name.
+  if (found) found = config::UpperCase(*found);
+  return found;
 }
 
 void ProgramBox(MainContext& ctx, bool run_at_once) {

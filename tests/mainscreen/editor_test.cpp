@@ -104,9 +104,9 @@ const EditorCase kCases[] = {
      .after = {.note2 = "hello ", .note3 = ">worldnext"}},
     {.name = "EnterPushesFullLinesOnDownwards",
      .start_at = config::kEditNote,
-     .before = {.note1 = k62a, .note2 = "b"},
+     .before = {.note1 = k62a.substr(0, 61) + "z", .note2 = "b"},
      .keys = {"Home", "'X", "Enter", "F2"},
-     .after = {.note1 = "X", .note2 = k62a, .note3 = "b"}},
+     .after = {.note1 = "X", .note2 = k62a.substr(0, 61) + "z", .note3 = "b"}},
     {.name = "TextPushedPastNoteLine4IsLost",
      .start_at = config::kEditNote,
      .before = {.note3 = "ccc", .note4 = k62d},
@@ -139,6 +139,10 @@ const EditorCase kCases[] = {
      .after = {"Topic", "Key", 3, 4, 1999, "n1", "n2", "n3", "n4", "s1", "s2", "s3", "P.EXE", "p"},
      .stored = false},
 };
+
+void PrintTo(const EditorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EditorSession : public MainTest, public testing::WithParamInterface<EditorCase> {};
 
