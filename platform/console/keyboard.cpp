@@ -2,8 +2,9 @@
 //  - the script (QUILLDEX_SCRIPT_FD): its key and type lines; a click is Key{0, 0}; snap and
 //    interrupt lines mean nothing to a text screen and are passed over; a used-up script
 //    ends the program (exit code 86).
-//  - a terminal: raw mode without echo for the time of one read (restored on return, at exit
-//    and on the signals that end a program), escape sequences decoded by DecodeTerminalKey,
+//  - a terminal: raw mode without echo for the time of one read (restored on return, at exit,
+//    on the signals that end a program, and while Ctrl-Z has the program stopped), escape
+//    sequences decoded by DecodeTerminalKey,
 //    a lone Esc recognised after a short wait.
 //  - anything else on standard input: its bytes, one key each. A 0 byte and the byte after it
 //    are one extended key, as DOS reads them; a line feed is Enter.
@@ -32,6 +33,7 @@ constexpr int kEscapeWaitMs = 50;
 // ---- terminal mode ----------------------------------------------------------------------
 
 termios g_saved_mode;
+termios g_raw_mode;  // the mode of the read in progress, taken up again after a stop
 volatile sig_atomic_t g_raw = 0;
 bool g_handlers_installed = false;
 
@@ -48,14 +50,32 @@ void RestoreAndReraise(int sig) {
   ::raise(sig);
 }
 
+// Ctrl-Z during a read: the shell gets the terminal back in the mode it gave us, the program
+// stops, and when it is continued the read takes up its raw mode again.
+void StopWithTerminalRestored(int) {
+  const int saved_errno = errno;
+  const bool raw = g_raw != 0;
+  if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);  // stopped here until continued
+  ::signal(SIGTSTP, StopWithTerminalRestored);
+  if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode);
+  errno = saved_errno;
+}
+
 void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
   std::atexit(RestoreTerminal);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
     struct sigaction old_action {};
     ::sigaction(sig, nullptr, &old_action);
-    if (old_action.sa_handler == SIG_DFL) ::signal(sig, RestoreAndReraise);
+    if (old_action.sa_handler != SIG_DFL) continue;  // ignored or handled: left as it is
+    ::signal(sig, sig == SIGTSTP ? StopWithTerminalRestored : RestoreAndReraise);
   }
 }
 
@@ -71,6 +91,7 @@ class RawMode {
     raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    g_raw_mode = raw;
     g_raw = 1;
     if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) g_raw = 0;
   }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -161,6 +162,74 @@ TEST_F(TerminalTest, SignalEndingTheProgramRestoresTheMode) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);  // still ends the program, as the signal would
   EXPECT_TRUE(IsCooked(Mode()));
+}
+
+// Ctrl-Z at a key prompt, under a stand-in for an interactive shell: a session on the
+// terminal whose foreground job is the reading program. While it is stopped the terminal is
+// back in the shell's mode; continued, the read goes on raw.
+TEST_F(TerminalTest, StoppedByCtrlZTheProgramGivesTheModeBackAndTakesItUpAgain) {
+  int status_pipe[2], control_pipe[2];
+  ASSERT_EQ(pipe(status_pipe), 0);
+  ASSERT_EQ(pipe(control_pipe), 0);
+  pid_ = fork();
+  if (pid_ == 0) {  // the shell
+    close(master_);
+    close(report_[0]);
+    close(status_pipe[0]);
+    close(control_pipe[1]);
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    int go[2];
+    if (pipe(go) != 0) _exit(1);
+    const pid_t job = fork();
+    if (job == 0) {  // the job: waits until it is in the foreground, then reads one key
+      close(go[1]);
+      char c;
+      if (read(go[0], &c, 1) != 1) _exit(1);
+      dup2(slave_, STDIN_FILENO);
+      dup2(report_[1], STDOUT_FILENO);
+      PrintKeys(1);
+      std::fflush(stdout);
+      _exit(0);
+    }
+    setpgid(job, job);
+    tcsetpgrp(slave_, job);
+    [[maybe_unused]] ssize_t n = write(go[1], "g", 1);
+    int status = 0;
+    while (waitpid(job, &status, WUNTRACED) == job) {
+      if (WIFSTOPPED(status)) {
+        n = write(status_pipe[1], "S", 1);
+        char c;
+        if (read(control_pipe[0], &c, 1) != 1) break;
+        kill(job, SIGCONT);
+        continue;
+      }
+      n = write(status_pipe[1], WIFEXITED(status) ? "E" : "K", 1);
+      break;
+    }
+    _exit(0);
+  }
+  close(report_[1]);
+  report_[1] = -1;
+  close(status_pipe[1]);
+  close(control_pipe[0]);
+  // The shell's next word; '?' when it has nothing to say within a generous while.
+  const auto shell_says = [&status_pipe] {
+    pollfd p{status_pipe[0], POLLIN, 0};
+    char c = '?';
+    if (poll(&p, 1, 10'000) != 1 || read(status_pipe[0], &c, 1) != 1) return '?';
+    return c;
+  };
+  ASSERT_TRUE(WaitForRawMode());
+  Type("\x1a");  // Ctrl-Z
+  ASSERT_EQ(shell_says(), 'S');
+  EXPECT_TRUE(IsCooked(Mode()));
+  ASSERT_EQ(write(control_pipe[1], "c", 1), 1);
+  EXPECT_EQ(Press("x"), "120/45 cooked ");
+  EXPECT_EQ(shell_says(), 'E');
+  Wait();
+  close(status_pipe[0]);
+  close(control_pipe[1]);
 }
 
 }  // namespace
