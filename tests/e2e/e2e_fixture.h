@@ -98,6 +98,7 @@ class E2eTest : public ::testing::Test {
       ::close(out[0]);
       ::close(out[1]);
       for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
+      for (const std::string& name : unset_) ::unsetenv(name.c_str());
       ::setenv("QUILLDEX_SCRIPT_FD", std::to_string(script_fd).c_str(), 1);
       if (::chdir((root_ / "d").c_str()) != 0) ::_exit(126);
       std::vector<char*> argv{const_cast<char*>(path.c_str())};
@@ -156,6 +157,7 @@ class E2eTest : public ::testing::Test {
 
   fs::path root_;
   std::map<std::string, std::string> env_;
+  std::vector<std::string> unset_;  // variables the child does not get
   int runs_ = 0;
 };
 

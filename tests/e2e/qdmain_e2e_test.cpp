@@ -17,6 +17,15 @@ TEST_F(E2eTest, QdMainRefusesToRunWithoutTheLauncher) {
   EXPECT_FALSE(Exists("snaps/never.png"));
 }
 
+TEST_F(E2eTest, WithoutGraphicsQdMainEndsWithExitCode1) {
+  unset_ = {"QUILLDEX_VIDEO", "DISPLAY", "WAYLAND_DISPLAY"};
+  env_["SDL_VIDEODRIVER"] = "no-such-driver";
+  const ProcessRun run = Run("qdmain", {"D:\\TEST", kLaunch}, "");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_FALSE(run.out.empty());  // the graphics error text
+  EXPECT_FALSE(Exists("d/TEST.QDL"));
+}
+
 TEST_F(E2eTest, NewDatabaseIsCreatedEmptyAndErasedAtExit) {
   const ProcessRun run = Run("qdmain", {"D:\\TEST", kLaunch}, "snap start\nkey X\n");
   EXPECT_EQ(run.exit_code, 0);
