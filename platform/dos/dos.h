@@ -234,7 +234,9 @@ class TextFile {
   Error OpenRead(Machine& dos, std::string_view dos_path);
   Error Create(Machine& dos, std::string_view dos_path);
   Error Append(Machine& dos, std::string_view dos_path);
-  // Reads the next line (without its end). Sets *at_end when no line was left.
+  // Reads the next line (without its end). Sets *at_end when no line was left. A line longer
+  // than kMaxTextLineBytes gives its first kMaxTextLineBytes bytes; the rest of it is skipped.
+  static constexpr size_t kMaxTextLineBytes = 65536;
   Error ReadLine(std::string& line, bool* at_end);
   Error Write(std::string_view text);  // no line end added
   Error WriteLine(std::string_view line);

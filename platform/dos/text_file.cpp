@@ -124,6 +124,7 @@ Error TextFile::ReadLine(std::string& line, bool* at_end) {
     ++buffer_pos_;
     got_any = true;
     if (c == '\n') return kOk;
+    if (line.size() >= kMaxTextLineBytes && c != '\r') continue;  // the rest is dropped
     if (c == '\r') {
       // CR LF is one line end; the LF may be in the next chunk.
       if (buffer_pos_ >= buffer_.size() && !eof_) {

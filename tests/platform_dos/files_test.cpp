@@ -162,6 +162,24 @@ TEST_F(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
   EXPECT_EQ(t.Close(), kOk);
 }
 
+// A file without line ends (binary junk, a huge export) cannot make one line of any size.
+TEST_F(FilesTest, OverlongTextLineIsCutAndItsRestSkipped) {
+  const size_t max = TextFile::kMaxTextLineBytes;
+  WriteHostFile("d/LONG.TXT", std::string(max + 5000, 'x') + "\r\nnext\n" + std::string(max, 'y'));
+  TextFile t;
+  ASSERT_EQ(t.OpenRead(dos_, "D:\\LONG.TXT"), kOk);
+  std::string line;
+  bool at_end = false;
+  ASSERT_EQ(t.ReadLine(line, &at_end), kOk);
+  EXPECT_EQ(line, std::string(max, 'x'));
+  ASSERT_EQ(t.ReadLine(line, &at_end), kOk);
+  EXPECT_EQ(line, "next");
+  ASSERT_EQ(t.ReadLine(line, &at_end), kOk);
+  EXPECT_EQ(line.size(), max);  // exactly the longest line kept whole
+  ASSERT_EQ(t.ReadLine(line, &at_end), kOk);
+  EXPECT_TRUE(at_end);
+}
+
 TEST_F(FilesTest, TextWriteUsesCrLfAndAppendDropsEndOfFileMark) {
   TextFile t;
   ASSERT_EQ(t.Create(dos_, "D:\\OUT.TXT"), kOk);
