@@ -106,6 +106,7 @@ struct PartialCase {
   bool lookup, index, data;
   int16_t in_use;
 };
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class OpenFailure : public StoreTest, public ::testing::WithParamInterface<PartialCase> {};
 
@@ -225,6 +226,9 @@ struct SizeCase {
   std::size_t index_bytes, data_bytes;
   bool accepted;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {  // stable test names
+  *os << c.index_bytes << "/" << c.data_bytes;
+}
 
 class FileSizes : public StoreTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -257,6 +261,7 @@ struct FaultCase {
   const char* extension;  // the file the fault hits
   int operation;          // expected report
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class Fault : public StoreTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -402,6 +407,7 @@ struct EarlyFault {
   int operation;        // 0: reported as corruption
   int let_through = 0;  // matching calls that still succeed (the existence test opens too)
 };
+void PrintTo(const EarlyFault& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class OpenFault : public StoreTest, public ::testing::WithParamInterface<EarlyFault> {};
 

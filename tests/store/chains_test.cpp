@@ -177,6 +177,7 @@ struct DeleteCase {
   int deleted;
   std::vector<int> left;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class DeleteOnChain : public Chains, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -300,6 +301,7 @@ struct BudgetCase {
   std::function<bool(Chains&)> run;
   int reads, writes;
 };
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class IoBudget : public Chains, public ::testing::WithParamInterface<BudgetCase> {};
 
@@ -364,6 +366,7 @@ struct DamageCase {
   // Damages the open Database (its look-up table or its files) and runs one operation.
   std::function<bool(Chains&)> damage_and_run;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class Damage : public Chains, public ::testing::WithParamInterface<DamageCase> {};
 

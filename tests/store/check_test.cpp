@@ -42,6 +42,7 @@ struct DamageCase {
   std::function<void(store::DatabaseImage&)> damage;
   int rule;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class CheckerFinds : public Checker, public ::testing::WithParamInterface<DamageCase> {};
 
