@@ -13,7 +13,11 @@ namespace video {
 
 class HeadlessDevice : public ScriptedDevice {
  public:
-  explicit HeadlessDevice(automation::ScriptReader* script) : ScriptedDevice(script) {}
+  // script: the input script or nullptr; script_fd: the descriptor it reads (-1: found for
+  // the process's own script), so that long-operation checks can look at its next line
+  // without taking it.
+  explicit HeadlessDevice(automation::ScriptReader* script, int script_fd = -1)
+      : ScriptedDevice(script, script_fd) {}
 
   bool EnterGraphics(std::string& error) override;
   void LeaveGraphics() override { in_graphics_ = false; }

@@ -1,5 +1,6 @@
 #include "platform/video/scripted_device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +9,18 @@
 namespace video {
 
 using automation::ScriptEvent;
+
+namespace {
+
+int ScriptFdFor(automation::ScriptReader* script, int script_fd) {
+  if (script_fd >= 0 || script == nullptr) return script_fd;
+  return script == automation::ProcessScript() ? ProcessScriptFd() : -1;
+}
+
+}  // namespace
+
+ScriptedDevice::ScriptedDevice(automation::ScriptReader* script, int script_fd)
+    : script_(script), lookahead_(script, ScriptFdFor(script, script_fd)) {}
 
 std::string SnapshotPath(const std::string& name) {
   const char* dir = std::getenv("QUILLDEX_SNAPSHOT_DIR");
@@ -43,6 +56,7 @@ bool ScriptedDevice::DeliverInput(const ScriptEvent& event) {
 
 void ScriptedDevice::WaitForScriptInput() {
   interrupt_checks_left_ = 0;
+  lookahead_.Forget();
   while (auto event = script_->Next())
     if (DeliverInput(*event)) return;
   automation::ScriptExhausted();
@@ -51,20 +65,20 @@ void ScriptedDevice::WaitForScriptInput() {
 bool ScriptedDevice::CheckScriptInterrupt() {
   if (!script_) return false;
   if (interrupt_checks_left_ == 0) {
-    const ScriptEvent* next = script_->Peek();
-    if (!next || next->kind != ScriptEvent::Kind::Interrupt) return false;
-    interrupt_checks_left_ = next->count < 1 ? 1 : next->count;
-    script_->Next();
+    const std::optional<int> count = lookahead_.TakeInterrupt();
+    if (!count) return false;
+    interrupt_checks_left_ = *count;
   }
   if (--interrupt_checks_left_ > 0) return false;
-  while (auto event = script_->Next()) {
-    if (event->kind == ScriptEvent::Kind::Interrupt) {  // a second interrupt re-arms
-      interrupt_checks_left_ = event->count < 1 ? 1 : event->count;
-      return false;
-    }
-    if (DeliverInput(*event)) return true;
+  // This is the check the interrupt named: the line after it arrives now.
+  std::optional<ScriptEvent> event = script_->Next();
+  lookahead_.Forget();
+  if (!event) return false;  // used up: the operation runs to its end; the next wait ends it
+  if (event->kind == ScriptEvent::Kind::Interrupt) {  // a second interrupt re-arms
+    interrupt_checks_left_ = std::max(event->count, 1);
+    return false;
   }
-  return false;  // used up: the operation runs to its end; the next wait ends the program
+  return DeliverInput(*event);
 }
 
 }  // namespace video

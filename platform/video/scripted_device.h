@@ -6,18 +6,24 @@
 // An "interrupt" line is taken by whichever comes first: a long-operation check (which arms
 // it) or a wait for input (which drops it: nothing long ran, so its event is an ordinary one).
 // An armed interrupt whose long operation ended early is dropped the same way by the next wait.
+// At the N-th check the following line arrives: a key or click is waiting input, a snap is
+// taken there and then (a picture from inside the operation), another interrupt re-arms.
+// Checks read nothing beyond what they need to see whether an interrupt comes next (see
+// script_lookahead.h for the one case where a line is held back from a child program).
 #pragma once
 
 #include <string>
 
 #include "platform/automation/script.h"
 #include "platform/video/device.h"
+#include "platform/video/script_lookahead.h"
 
 namespace video {
 
 class ScriptedDevice : public Device {
  protected:
-  explicit ScriptedDevice(automation::ScriptReader* script) : script_(script) {}
+  // script_fd: the descriptor script reads; -1 finds it for the process's own script.
+  explicit ScriptedDevice(automation::ScriptReader* script, int script_fd = -1);
 
   bool scripted() const { return script_ != nullptr; }
   // Takes script events (writing snapshots on the way) until one input event has been
@@ -31,6 +37,7 @@ class ScriptedDevice : public Device {
 
  private:
   automation::ScriptReader* script_;
+  ScriptLookahead lookahead_;
   int interrupt_checks_left_ = 0;  // 0: no interrupt armed
 };
 

@@ -1,4 +1,5 @@
 // The mouse driver, the key buffer, PNG snapshots and the scripted headless device.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "platform/automation/script.h"
 #include "platform/video/headless.h"
 #include "platform/video/present.h"
+#include "platform/video/script_lookahead.h"
 
 namespace video {
 namespace {
@@ -273,6 +275,107 @@ TEST_F(Scripted, KeysClicksSnapsAndInterrupts) {
   EXPECT_EXIT(dev.WaitForEvent(), testing::ExitedWithCode(86), "");
   EXPECT_TRUE(fs::exists(dir_.path() / "last.png"));
   EXPECT_EQ(ReadFile(dir_.path() / "trace"), "EXIT 86\n");
+}
+
+// Long-operation checks look at the script without using up lines meant for later: with a
+// script file, whatever a child program would read next (the rest of the file) is untouched
+// by the checks; with a pipe, a line looked at is kept for the next wait of this program.
+struct LookaheadCase {
+  const char* what;
+  const char* script;
+  const char* steps;  // w: a wait, c: a long-operation check
+  const char* keys;   // the keys found after the steps, in order (E for Esc)
+  const char* rest;   // what is left in the file afterwards (nullptr: a pipe, not checked)
+};
+
+void PrintTo(const LookaheadCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class Lookahead : public Scripted, public testing::WithParamInterface<LookaheadCase> {};
+
+TEST_P(Lookahead, ChecksTakeOnlyWhatTheyUse) {
+  const LookaheadCase& c = GetParam();
+  int fd = -1;
+  std::optional<Script> pipe;
+  if (c.rest) {
+    const fs::path file = dir_.path() / "script";
+    std::ofstream(file, std::ios::binary) << c.script;
+    fd = open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+  } else {
+    pipe.emplace(c.script);
+  }
+  std::optional<automation::ScriptReader> file_reader;
+  if (fd >= 0) file_reader.emplace(fd);
+  HeadlessDevice dev(fd >= 0 ? &*file_reader : pipe->reader(), fd);
+  std::string keys;
+  for (const char* step = c.steps; *step; ++step) {
+    if (*step == 'w') dev.WaitForEvent();
+    if (*step == 'c') dev.LongOperationCheck();
+    while (dev.KeyWaiting()) {
+      const input::Key k = dev.ReadKey();
+      keys += k.scan == input::scan::kEsc ? 'E' : static_cast<char>(k.ch);
+    }
+  }
+  EXPECT_EQ(keys, c.keys);
+  if (fd >= 0) {
+    std::string rest;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) rest.append(buffer, static_cast<size_t>(n));
+    EXPECT_EQ(rest, c.rest);
+    close(fd);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, Lookahead,
+    testing::Values(LookaheadCase{"plain_line_stays_in_the_file", "key x\nkey a\nkey b\n", "wccc",
+                                  "x", "key a\nkey b\n"},
+                    LookaheadCase{"blank_and_comment_lines_are_passed_over",
+                                  "key x\n\n# note\ntype ab\nkey c\n", "wccwcc", "xa", "key c\n"},
+                    LookaheadCase{"junk_line_is_passed_over", "key x\nbogus\nkey a\n", "wcc", "x",
+                                  "key a\n"},
+                    LookaheadCase{"last_line_without_line_end", "key x\nkey a", "wc", "x", "key a"},
+                    LookaheadCase{"interrupt_at_its_check", "key x\ninterrupt 2\nkey Esc\nkey q\n",
+                                  "wcccc", "xE", "key q\n"},
+                    LookaheadCase{"interrupt_of_an_operation_that_ended_early",
+                                  "key x\ninterrupt 5\nkey a\nkey b\n", "wccw", "xa", "key b\n"},
+                    LookaheadCase{"interrupt_can_take_a_snap",
+                                  "key x\ninterrupt 1\nsnap mid\nkey q\n", "wcc", "x", "key q\n"},
+                    LookaheadCase{"pipe_keeps_the_line_for_the_next_wait", "key x\nkey a\n", "wccw",
+                                  "xa", nullptr}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Script, TheProcessScriptDescriptorIsReadFromTheEnvironment) {
+  const struct {
+    const char* value;
+    int fd;
+  } cases[] = {{"7", 7}, {" 12 ", 12}, {"x", -1}, {"-3", -1}, {"", -1}, {nullptr, -1}};
+  for (const auto& c : cases) {
+    if (c.value)
+      setenv("QUILLDEX_SCRIPT_FD", c.value, 1);
+    else
+      unsetenv("QUILLDEX_SCRIPT_FD");
+    EXPECT_EQ(ProcessScriptFd(), c.fd) << (c.value ? c.value : "unset");
+  }
+  unsetenv("QUILLDEX_SCRIPT_FD");
+}
+
+TEST_F(Scripted, SnapAtAnInterruptShowsTheOperationInProgress) {
+  Script script("key x\ninterrupt 2\nsnap mid\nkey q\n");
+  HeadlessDevice dev(script.reader());
+  dev.WaitForEvent();
+  dev.screen().Bar(0, 0, 9, 9, 4);
+  dev.LongOperationCheck();
+  dev.screen().Bar(0, 0, 9, 9, 5);
+  dev.LongOperationCheck();  // the picture is taken here
+  dev.screen().Bar(0, 0, 9, 9, 6);
+  dev.LongOperationCheck();
+  Png mid;
+  ASSERT_TRUE(ReadPng((dir_.path() / "mid.png").string(), mid));
+  EXPECT_EQ(mid.pixels[0], 5);
 }
 
 TEST_F(Scripted, WithoutAnyInputAWaitEndsTheProgram) {
