@@ -79,6 +79,10 @@ void DrawRecordPanel(MainContext& ctx) {
   HLine(tk, kDateX, 583, 157, under);
   for (int y : kNoteLineY) HLine(tk, kNoteLineX, 584, y + 12, under);
   ui::DrawText(tk, kDateX, kDateY, kDateSeparators, tk.colours.TextColor);
+  // The fields, the marker and "ADDED" are gone: the next ShowRecord draws them again.
+  ctx.screen.fields.Invalidate();
+  ctx.screen.drawn_program_marker = -1;
+  ctx.screen.added_shown = false;
 }
 
 void DrawProgramMarker(MainContext& ctx, bool force) {
@@ -115,11 +119,8 @@ bool ShowRecord(MainContext& ctx, Reached how, int16_t from) {
   MainScreenState& s = ctx.screen;
   if (s.last_activity != activity::kRecordPanel) {
     DrawRecordPanel(ctx);
-    s.fields.Invalidate();
     s.joins_panel_valid = false;
     s.drawn_item = s.drawn_count = -1;
-    s.drawn_program_marker = -1;
-    s.added_shown = false;
     s.last_activity = activity::kRecordPanel;
   }
 

@@ -16,7 +16,8 @@ enum class Reached {
 };
 
 // Clears the shadow strips, draws the record panel and its raised Supp panel, the labels
-// (from the settings), the underlines and the date separators.
+// (from the settings), the underlines and the date separators. The fields and the Program
+// marker are left empty; the next ShowRecord draws them.
 void DrawRecordPanel(MainContext& ctx);
 
 // Shows the ItemList's current item: reads it into the CurrentRecord, puts its texts into
