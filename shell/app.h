@@ -83,6 +83,7 @@ struct App {
   // Failure flags of the reports; callers clear them before and test them after.
   bool output_failed = false;
   bool pick_list_failed = false;
+  int last_reported_operation = 0;  // the operation number of the last file failure shown
 
   ShellReporter reporter;  // the store's FailureReporter and open-failure dialog
   ScreenHooks hooks;       // the screens and commands other parts plug in

@@ -30,6 +30,7 @@ void BoxText(ui::Toolkit& tk, int x, int y, std::string_view text) {
 
 void ReportFileError(App& app, int operation) {
   ui::Toolkit& tk = app.tk();
+  app.last_reported_operation = operation;
   MarkRecordAreaDrawnOver(app, 'X');
   ui::HidePointer(tk);
   const ui::Box& box = tk.layout.boxes.plain[0];

@@ -9,6 +9,7 @@
 #include "shell/reports.h"
 #include "store/chains.h"
 #include "tests/shell/shell_fixture.h"
+#include "ui/graphics.h"
 
 namespace shelltest {
 namespace {
@@ -227,8 +228,43 @@ TEST_F(RunTest, ContinuingReportRaisesItsFlagsAndReturns) {
   }
 }
 
+TEST_F(RunTest, CorruptionAsksUntilCancel) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  fs::resize_file(Host("d/WORK/TEST.QDL"), 2047);
+  for (char c : {'Y', 'N', 'Q', 'C'}) device_->Char(c);
+  EXPECT_EQ(Run({"TEST", kLaunch}), 0);
+  EXPECT_EQ(device_->beeps, 1);
+  EXPECT_FALSE(app_->db.open);
+}
+
+TEST_F(RunTest, CommandErrorReopensGraphicsAndEnds) {
+  EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
+  ui::CloseGraphics(app_->tk());  // as while DOS ran a command
+  device_->Char(' ');
+  try {
+    shell::ReportCommandError(*app_, 104);
+    ADD_FAILURE() << "returned";
+  } catch (const shell::Termination& end) {
+    EXPECT_EQ(end.exit_code, 0);
+  }
+  EXPECT_EQ(device_->beeps, 1);
+  EXPECT_EQ(Pixel(30, 100), app_->tk().colours.ButtonColor);  // the error box
+  EXPECT_EQ(Pixel(5, 300), 0);                                // the screen around it cleared
+}
+
 TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
   MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {3, 1, 1990, "C"}});
+  // "Help" stands in for the commands that fill the PasteBuffer, the clipboard and the rest.
+  app_->hooks.help = [](shell::App& a) {
+    a.list->paste_source = 2;
+    a.list->paste_data.topic.Set("PASTED");
+    a.carried.paste_marks[0] = 1;
+    a.carried.stored_search_count = 1;
+    a.carried.searches[0].words[0].Set("WORD");
+    a.carried.transfer_destination = "D:\\OTHER";
+    a.tk().clipboard.text = "CLIP";
+  };
+  device_->Char('H');
   device_->Scan(input::scan::kRight);  // item 2, slot 0 on the retrace stack
   device_->Char('O');
   device_->Char('O');
@@ -247,6 +283,14 @@ TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
   EXPECT_EQ(app_->list->current, 2);
   ASSERT_EQ(app_->list->retrace_depth, 1);
   EXPECT_EQ(app_->list->retrace[0], 0);
+  EXPECT_TRUE(app_->list->paste_filled());
+  EXPECT_EQ(app_->list->paste_source, 2);
+  EXPECT_EQ(app_->list->paste_data.topic.Get(), "PASTED");
+  EXPECT_EQ(app_->carried.paste_marks[0], 1);
+  EXPECT_EQ(app_->carried.stored_search_count, 1);
+  EXPECT_EQ(app_->carried.searches[0].words[0].Get(), "WORD");
+  EXPECT_EQ(app_->carried.transfer_destination, "D:\\OTHER");
+  EXPECT_EQ(app_->tk().clipboard.text, "CLIP");
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.TMP")));
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL")));
 }
@@ -288,6 +332,56 @@ TEST_F(RunTest, DamagedHandOffFilesAreReportedOrIgnored) {
     }
     EXPECT_LE(app_->list->retrace_depth, 256) << d.what;
     EXPECT_EQ(app_->db.name, "TEST") << d.what;
+  }
+}
+
+// Every file operation of the hand-off and of taking it back reports its own number and lets
+// the program go on.
+TEST_F(RunTest, HandOffFileFailuresAreReportedWithTheirNumbers) {
+  struct Fault {
+    dos::IoOp op;
+    const char* extension;
+    int nth;  // the n-th such operation on that file fails
+    bool on_restart;
+    int reported;
+  };
+  using Op = dos::IoOp;
+  const Fault faults[] = {
+      {Op::Create, ".TMP", 1, false, 26}, {Op::Write, ".TMP", 1, false, 29},
+      {Op::Close, ".TMP", 1, false, 27},  {Op::Create, ".THL", 1, false, 31},
+      {Op::Write, ".THL", 1, false, 34},  {Op::Close, ".THL", 1, false, 32},
+      {Op::Open, ".TMP", 2, true, 26},    {Op::Read, ".TMP", 1, true, 28},
+      {Op::Close, ".TMP", 1, true, 27},   {Op::Erase, ".TMP", 1, true, 30},
+      {Op::Open, ".THL", 2, true, 31},    {Op::Read, ".THL", 1, true, 33},
+      {Op::Close, ".THL", 1, true, 32},   {Op::Erase, ".THL", 1, true, 35},
+  };
+  for (const Fault& f : faults) {
+    const std::string what = std::string(f.extension) + " " + std::to_string(f.reported);
+    Reset();
+    MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
+    int seen = 0;
+    const auto inject = [&](dos::IoOp op, const std::string& path) {
+      return op == f.op && path.ends_with(f.extension) && ++seen == f.nth ? dos::kAccessDenied
+                                                                          : dos::kOk;
+    };
+    if (!f.on_restart) machine_->SetIoHook(inject);
+    for (char c : {'O', 'O', ' '}) device_->Char(c);
+    ASSERT_EQ(Run({"TEST", "/ALL", kLaunch}), shell::kHandOffExitCode) << what;
+    if (!f.on_restart) {
+      EXPECT_EQ(app_->last_reported_operation, f.reported) << what;
+      if (f.reported == 34) {
+        EXPECT_EQ(app_->list->count, 0) << what;
+      }
+      continue;
+    }
+    EXPECT_EQ(app_->last_reported_operation, 0) << what;
+    NewApp();
+    machine_->SetIoHook(inject);
+    device_->Char(' ');
+    EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp) << what;
+    machine_->SetIoHook({});
+    EXPECT_EQ(app_->last_reported_operation, f.reported) << what;
+    EXPECT_TRUE(app_->db.open) << what;
   }
 }
 
