@@ -35,6 +35,10 @@ void Trace(std::string_view line) {
   const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;  // tracing must never stop a program
   std::string text(line);
+  // One event, one line: a line end inside (a command tail can hold anything) is a blank.
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
   text += '\n';
   // One write: with O_APPEND the whole line lands at the end of the file in one piece.
   size_t done = 0;

@@ -7,7 +7,9 @@
 
 namespace automation {
 
-void Trace(std::string_view line);  // no-op when QUILLDEX_TRACE is unset
+// Appends line and a line end; CR and LF inside the line become blanks. No-op when
+// QUILLDEX_TRACE is unset.
+void Trace(std::string_view line);
 
 // A relative QUILLDEX_TRACE or QUILLDEX_SNAPSHOT_DIR names a place below the directory the run
 // was started in, but the programs change directory as DOS does and start their children

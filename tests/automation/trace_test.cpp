@@ -35,8 +35,9 @@ class TraceTest : public ::testing::Test {
 TEST_F(TraceTest, LinesAreAppended) {
   { std::ofstream(path_) << "EXEC X\n"; }
   automation::Trace("BEEP 440 100");
+  automation::Trace("EXEC C:\\A.EXE one\r\ntwo");  // a tail cannot split an event in two
   EXPECT_EQ(automation::Exit(3), 3);
-  EXPECT_EQ(Text(), "EXEC X\nBEEP 440 100\nEXIT 3\n");
+  EXPECT_EQ(Text(), "EXEC X\nBEEP 440 100\nEXEC C:\\A.EXE one  two\nEXIT 3\n");
 }
 
 TEST_F(TraceTest, UnsetTraceWritesNothing) {
