@@ -5,8 +5,27 @@
 //
 // Ending the program: Terminate (shell/terminate.h) and HandOff (shell/hand_off.h) never
 // return. They unwind to the program's main by throwing shell::Termination, which only
-// RunQdMain (shell/qdmain.h) and tests catch. Nothing else may catch it (no catch (...)
-// outside those two places).
+// RunQdMain (shell/startup.h) and tests catch. Nothing else may catch it: no catch (...)
+// anywhere else, and no noexcept function may call a screen, a store operation or a report.
+//
+// Library `shell` at a glance:
+//   shell/app.h            App, CarriedState, Termination, MarkRecordAreaDrawnOver, ShownJoins
+//   shell/screen_hooks.h   ScreenHooks: the screens and commands other parts plug in
+//                          (record panel, LIST screen, Get, Search, File menu, Help ...),
+//                          JoinsView, GetOutcome
+//   shell/startup.h        RunQdMain, StartUp, OpenDatabaseOrEnd, Autoget, ShowFirstScreen
+//   shell/main_loop.h      MainLoop, WaitCommand, RunCommand, ClearCommands, ConfirmAgain,
+//                          RedrawMainScreen, DrawWholeMainScreen
+//   shell/commands.h       Command, DecodeMainKey (the key map)
+//   shell/caption.h        DrawCaption and its texts
+//   shell/reports.h        ReportFileError, ReportCommandError, ReportCorruption
+//   shell/error_table.h    the operation table, DosErrorText, the hand-off operation numbers
+//   shell/terminate.h      Terminate, EndProgram
+//   shell/hand_off.h       HandOff, DosShell, RunRecordProgram, the state and list files
+//   shell/state_file.h     the 2897-byte state record
+//   shell/command_line.h   QDMain's command line
+//   shell/reporter.h       the store's FailureReporter and open-failure dialog
+//   shell/main_screen_hooks.h, shell/record_panel_stub.h   the MAIN screen, or stand-ins
 #pragma once
 
 #include <array>

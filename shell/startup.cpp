@@ -95,6 +95,10 @@ void CheckRestoredList(App& app) {
 
 }  // namespace
 
+void OpenDatabaseOrEnd(App& app) {
+  if (!store::OpenDatabase(app.db, app.reporter)) Terminate(app);
+}
+
 void ShowFirstScreen(App& app) {
   if (app.list->count > 0 && app.hooks.list_screen) {
     DrawCaption(app);
@@ -160,7 +164,7 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
 
   // 10. Open and claim; No or Cancel in the open-failure dialog ends the program.
   const std::string asked = app.db.directory + app.db.name;
-  if (!store::OpenDatabase(app.db, app.reporter)) Terminate(app);
+  OpenDatabaseOrEnd(app);
   if (app.db.directory + app.db.name != asked) {
     // Fallen back to another Database: the list taken back names slots of the one asked for.
     app.list->Clear();

@@ -32,6 +32,10 @@ inline constexpr std::string_view kInvalidDatabaseName =
 std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
                            const DeviceFactory& make_device);
 
+// OpenDatabase with the open-failure dialog; No or Cancel there (or a fatal failure) ends the
+// program without closing anything (Terminate). Used at start-up and by the File menu.
+void OpenDatabaseOrEnd(App& app);
+
 // Autoget at start-up and after another Database is opened: "Autogetting.........", today's
 // records (else the previous ItemList, else every live record), then the first screen.
 void Autoget(App& app);
