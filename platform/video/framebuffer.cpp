@@ -75,7 +75,14 @@ void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void Framebuffer::Text(int x, int y, std::string_view cp437, uint8_t colour) {
+  if (y <= -8 || y >= kScreenHeight) return;
+  // Cells wholly left of the screen are skipped without drawing (and without x overflowing).
+  while (!cp437.empty() && x <= -8) {
+    cp437.remove_prefix(1);
+    x += 8;
+  }
   for (unsigned char ch : cp437) {
+    if (x >= kScreenWidth) break;
     const auto& glyph = Glyph(ch);
     for (int row = 0; row < 8; ++row) {
       int py = y + row;
@@ -86,7 +93,6 @@ void Framebuffer::Text(int x, int y, std::string_view cp437, uint8_t colour) {
           pixels_[py * kScreenWidth + x + col] = colour & 15;
     }
     x += 8;
-    if (x >= kScreenWidth) break;
   }
   ++generation_;
 }

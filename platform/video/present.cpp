@@ -44,10 +44,17 @@ void DrawPointerArgb(int x, int y, const ArgbLut& lut, uint32_t* out, int pitch_
       if (px < 0 || px >= kScreenWidth) continue;
       bool screen_bit = kScreenMask[row] & (0x8000 >> col);
       bool cursor_bit = kCursorMask[row] & (0x8000 >> col);
-      if (!screen_bit)
+      if (!screen_bit) {
         line[px] = cursor_bit ? lut[15] : lut[0];
-      else if (cursor_bit)
-        line[px] ^= 0x00FFFFFFu;  // the VGA palette is its own inverse under this
+      } else if (cursor_bit) {
+        // The driver XORs the colour number with 15 (brown and light blue are not each
+        // other's RGB inverse, so this goes through the colour number).
+        for (int c = 0; c < 16; ++c)
+          if (line[px] == lut[c]) {
+            line[px] = lut[c ^ 15];
+            break;
+          }
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,15 @@ TEST(Framebuffer, TextDrawsGlyphBitsOnlyAndClips) {
   Framebuffer left;
   left.Text(-4, 0, "\xDB", 9);
   EXPECT_EQ(PixelsOf(left, 9).size(), 4u * 8u);
+  left.Text(-20, 20, "\xDB\xDB\xDB\xDB", 9);  // cells at -20, -12, -4 and 4
+  EXPECT_EQ(PixelsOf(left, 9).size(), 4u * 8u + 12u * 8u);
+  // Coordinates far off the screen draw nothing (and do not overflow).
+  Framebuffer far;
+  far.Text(std::numeric_limits<int>::max() - 3, 0, "ab", 9);
+  far.Text(std::numeric_limits<int>::min(), 0, std::string(300, '\xDB'), 9);
+  far.Text(0, std::numeric_limits<int>::max() - 2, "ab", 9);
+  far.Text(0, std::numeric_limits<int>::min(), "ab", 9);
+  EXPECT_EQ(PixelsOf(far, 9).size(), 0u);
 }
 
 int BitsSet(const std::array<uint8_t, 8>& g) {
