@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "platform/automation/script.h"
 #include "platform/video/device.h"
+#include "platform/video/present.h"
 #include "platform/video/sdl/keys.h"
 #include "platform/video/sdl/sdl_device.h"
 
@@ -235,6 +238,82 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   SDL_PushEvent(&close);
   ASSERT_TRUE(dev->KeyWaiting());
   EXPECT_EQ(dev->ReadKey(), (Key{27, 1}));
+}
+
+// What the window shows at a screen pixel, read back from the renderer.
+uint32_t WindowPixel(SDL_Window* window, int x, int y) {
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const int scale = std::min(w / 640, h / 480);
+  SDL_Rect at{(w - 640 * scale) / 2 + x * scale, (h - 480 * scale) / 2 + y * scale, 1, 1};
+  uint32_t pixel = 0;
+  SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  return pixel;
+}
+
+// Waits (a bounded while) for the X server to give the window the focus.
+bool GetsFocus(Device& dev, SDL_Window* window) {
+  for (int i = 0; i < 200; ++i) {
+    dev.KeyWaiting();  // takes in the host's events
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
+  const ArgbLut lut = MakeArgbLut();
+  for (int round = 1; round <= 4; ++round) {
+    dev->LeaveGraphics();
+    EXPECT_FALSE(dev->in_graphics());
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) << round;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << round;
+    // Drawn while away, typed while away.
+    dev->screen().Bar(0, 0, 639, 479, static_cast<uint8_t>(round));
+    PushKey(SDL_SCANCODE_A, SDLK_a, 0, "a");
+    ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+    EXPECT_EQ(dynamic_cast<sdl::SdlDevice&>(*dev).window(), window);  // the same window
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) << round;
+    EXPECT_TRUE(GetsFocus(*dev, window)) << round;
+    EXPECT_FALSE(dev->KeyWaiting()) << round;                       // the stale key is gone
+    EXPECT_EQ(WindowPixel(window, 320, 240), lut[round]) << round;  // redrawn
+    PushKey(SDL_SCANCODE_B, SDLK_b, 0, "b");  // while shown, keys arrive as usual
+    ASSERT_TRUE(dev->KeyWaiting()) << round;
+    EXPECT_EQ(dev->ReadKey().ch, 'b');
+  }
+}
+
+TEST_F(Xvfb, AScriptedWindowTakesItsInputFromTheScriptAlone) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string text = "key q\nclick 100 50\n";
+  ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fds[1]);
+  automation::ScriptReader script(fds[0]);
+  sdl::SdlDevice dev("QDMAIN", &script);
+  std::string error;
+  ASSERT_TRUE(dev.EnterGraphics(error)) << error;
+  PushKey(SDL_SCANCODE_A, SDLK_a, 0, "a");  // someone at the keyboard
+  SDL_Event close_request{};
+  close_request.type = SDL_WINDOWEVENT;
+  close_request.window.windowID = SDL_GetWindowID(dev.window());
+  close_request.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close_request);
+  EXPECT_FALSE(dev.KeyWaiting());
+  dev.WaitForEvent();
+  EXPECT_EQ(dev.ReadKey().ch, 'q');
+  EXPECT_FALSE(dev.KeyWaiting());
+  dev.WaitForEvent();
+  const PressReport r = dev.QueryPresses(0);
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.x, 100);
+  EXPECT_EQ(r.y, 50);
+  close(fds[0]);
 }
 
 }  // namespace

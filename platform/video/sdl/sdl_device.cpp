@@ -149,7 +149,7 @@ void SdlDevice::Present() {
 // barriers while the window has the focus); our own clamping is what counts.
 void SdlDevice::ApplyMouseRect() {
   SDL_Rect rect{0, 0, 0, 0};
-  if (in_graphics_ && pointer_limited()) {
+  if (in_graphics_ && pointer_limited() && !scripted()) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     SDL_RenderLogicalToWindow(renderer_, static_cast<float>(std::max(min_x(), 0)),
                               static_cast<float>(std::max(min_y(), 0)), &x1, &y1);
@@ -165,7 +165,8 @@ void SdlDevice::ApplyMouseRect() {
 
 void SdlDevice::PointerPlaced() {
   ApplyMouseRect();
-  if (!in_graphics_ || SDL_GetMouseFocus() != window_ ||
+  // A scripted run has its own pointer; the system one stays with whoever watches.
+  if (!in_graphics_ || scripted() || SDL_GetMouseFocus() != window_ ||
       !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
     return;
   int wx = 0, wy = 0;
@@ -196,6 +197,7 @@ bool SdlDevice::HandleKeyDown(const SDL_KeyboardEvent& key) {
     dirty_ = true;
     return false;
   }
+  if (scripted()) return false;  // a scripted run takes its input from the script alone
   KeyDown down = TranslateKeyDown(key.keysym);
   switch (down.kind) {
     case KeyDown::Kind::Key:
@@ -220,7 +222,7 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           // DOS had no close button: a close request is the key that leaves a screen.
-          if (!in_graphics_) return false;
+          if (!in_graphics_ || scripted()) return false;
           PushKey(input::Key{27, input::scan::kEsc});
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -247,7 +249,7 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       return in_graphics_ && HandleKeyDown(e.key);
     case SDL_TEXTINPUT: {  // text without a key press of its own: compose, IME, dead keys
-      if (!in_graphics_) return false;
+      if (!in_graphics_ || scripted()) return false;
       bool any = false;
       for (const input::Key& k : KeysFromText(e.text.text, 0)) {
         PushKey(input::KeyFromChar(k.ch));
@@ -258,12 +260,12 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       // Logical coordinates (SDL rescales them) but not clamped: the letterbox gives
       // positions off the picture, which MovePointerTo clamps.
-      if (in_graphics_) MovePointerTo(e.motion.x, e.motion.y);
+      if (in_graphics_ && !scripted()) MovePointerTo(e.motion.x, e.motion.y);
       return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int button = ButtonIndex(e.button.button);
-      if (!in_graphics_ || button < 0) return false;
+      if (!in_graphics_ || scripted() || button < 0) return false;
       MovePointerTo(e.button.x, e.button.y);
       if (e.type == SDL_MOUSEBUTTONUP) {
         ButtonUp(button);
@@ -294,6 +296,10 @@ void SdlDevice::WaitForEvent() {
   }
   for (;;) {
     Present();
+    if (!video_up_) {  // nothing can arrive without a window: at least do not spin
+      SDL_Delay(250);
+      continue;
+    }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 250)) continue;
     bool input = HandleEvent(e);
@@ -333,8 +339,14 @@ void SdlDevice::Delay(int duration_ms) {
 
 void SdlDevice::Beep(int freq_hz, int duration_ms) {
   automation::Trace("BEEP " + std::to_string(freq_hz) + " " + std::to_string(duration_ms));
+  // The same time with or without sound: the clock starts before the sound device is
+  // opened (at the first beep), so opening it does not lengthen the beep.
+  const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(std::max(duration_ms, 0));
   beeper_.ToneOn(freq_hz);
-  Delay(duration_ms);  // the same time with or without sound
+  if (video_up_)
+    WaitUntil(deadline);
+  else if (const uint64_t now = SDL_GetTicks64(); now < deadline)
+    SDL_Delay(static_cast<Uint32>(deadline - now));
   beeper_.ToneOff();
 }
 
