@@ -133,6 +133,79 @@ TEST_F(RunTest, RefusedCommandsBeepOnAnEmptyList) {
   EXPECT_EQ(device_->beeps, 6);
 }
 
+// Which commands JoinMode and SelectMode refuse (a beep and nothing else) and which still run.
+TEST_F(RunTest, ModesRefuseTheirCommands) {
+  using input::scan::kF2;
+  using input::scan::kLeft;
+  using input::scan::kRight;
+  using input::scan::kTab;
+  struct Mode {
+    const char* name;
+    bool join;
+    std::vector<input::Key> refused;
+    std::vector<input::Key> allowed;  // each reaches its (counting) hook
+  };
+  const auto ch = [](char c) { return input::KeyFromChar(static_cast<uint8_t>(c)); };
+  const auto sc = [](uint8_t s) { return input::Key{0, s}; };
+  const input::Key ctrl_r{18, 19}, ctrl_u{21, 22}, enter{13, 28};
+  const Mode modes[] = {
+      {"JoinMode",
+       true,
+       {ch('A'), ch('D'), ch('M'), ch('B'), ch('P'), ch('E'), ch('F'), ch('O'), sc(kF2), sc(kLeft),
+        sc(kRight)},
+       {ch('G'), ch('S'), ctrl_r, sc(kTab)}},
+      {"SelectMode",
+       false,
+       {ch('A'), ch('D'), ch('M'), ch('G'), ch('S'), ch('J'), sc(kTab), enter, ctrl_u, ch('B'),
+        ch('P'), ch('F'), ch('O'), sc(kF2)},
+       {ch('L'), ch('E'), sc(kRight)}},
+  };
+  for (const Mode& mode : modes) {
+    Reset();
+    MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
+    int calls = 0;
+    shell::ScreenHooks& h = app_->hooks;
+    const bool join = mode.join;
+    h.help = [join](shell::App& a) {
+      if (join) {
+        a.modes.StartJoin(0);
+      } else {
+        a.modes.select_mode = true;
+      }
+    };
+    h.get = h.search = [&calls](shell::App&) {
+      ++calls;
+      return shell::GetOutcome{false, true};  // cancelled: back to the MAIN screen
+    };
+    h.redate_to_today = h.list_screen = [&calls](shell::App&) { ++calls; };
+    h.move_join_highlight = [&calls](shell::App&, shell::JoinsMove, int) { ++calls; };
+    h.program_box = [&calls](shell::App&, bool) { ++calls; };
+    h.step_item = [&calls](shell::App&, bool) { ++calls; };
+    h.joins_view = [](const shell::App&) { return shell::JoinsView{2, 1, 32767}; };
+    device_->Char('H');
+    for (const input::Key& k : mode.refused) device_->Key(k);
+    for (const input::Key& k : mode.allowed) device_->Key(k);
+    EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp) << mode.name;
+    EXPECT_EQ(device_->beeps, static_cast<int>(mode.refused.size())) << mode.name;
+    // The first screen, the LIST screen, also counts once.
+    EXPECT_EQ(calls, static_cast<int>(mode.allowed.size()) + 1) << mode.name;
+    EXPECT_EQ(Items().size(), 2u) << mode.name;
+  }
+}
+
+TEST_F(RunTest, EscEndsJoinModeInsteadOfOpeningTheList) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  int lists = 0;
+  app_->hooks.help = [](shell::App& a) { a.modes.StartJoin(0); };
+  app_->hooks.list_screen = [&lists](shell::App&) { ++lists; };
+  for (input::Key k : {input::KeyFromChar('H'), input::Key{27, 1}, input::Key{27, 1}}) {
+    device_->Key(k);
+  }
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp);
+  EXPECT_FALSE(app_->modes.join_mode);
+  EXPECT_EQ(lists, 2);  // the first screen and the second Esc
+}
+
 TEST_F(RunTest, RecordRangeAndAllOptions) {
   MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {3, 1, 1990, "C"}, {4, 1, 1990, "D"}});
   struct {
