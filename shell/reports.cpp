@@ -29,6 +29,12 @@ void BoxText(ui::Toolkit& tk, int x, int y, std::string_view text) {
 }  // namespace
 
 void ReportFileError(App& app, int operation) {
+  if (!app.toolkit) {
+    // Nothing can be shown before the screens exist; the operation's rule still holds.
+    const std::optional<FileOperation> op = LookUpOperation(operation);
+    if (op.has_value() && op->continues) return;
+    Terminate(app);
+  }
   ui::Toolkit& tk = app.tk();
   app.last_reported_operation = operation;
   MarkRecordAreaDrawnOver(app, 'X');
@@ -68,6 +74,7 @@ void ReportFileError(App& app, int operation) {
 }
 
 void ReportCommandError(App& app, dos::Error error) {
+  if (!app.toolkit) Terminate(app);
   ui::Toolkit& tk = app.tk();
   if (!tk.graphics_open && !ui::OpenGraphics(tk)) Terminate(app);
   MarkRecordAreaDrawnOver(app, 'X');
@@ -95,6 +102,7 @@ void ReportCommandError(App& app, dos::Error error) {
 }
 
 void ReportCorruption(App& app) {
+  if (!app.toolkit) Terminate(app);
   ui::Toolkit& tk = app.tk();
   MarkRecordAreaDrawnOver(app, 'X');
   const ui::Box& box = tk.layout.boxes.question;
