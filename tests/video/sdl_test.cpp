@@ -201,6 +201,7 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   click.button.x = 200;
   click.button.y = 100;
   SDL_PushEvent(&click);
+  SDL_Delay(2);  // a long operation looks at the host's events once a millisecond
   dev->LongOperationCheck();
   PressReport r = dev->QueryPresses(0);
   EXPECT_EQ(r.count, 1);

@@ -9,8 +9,11 @@
 namespace video::sdl {
 namespace {
 
-// Long operations check for input often; they present at most this often.
+// Long operations check for input between records, thousands of times a second: they present
+// at most this often, and look at the host's event queue (several microseconds a look) at most
+// once a millisecond.
 constexpr uint64_t kLongOperationPresentMs = 30;
+constexpr uint64_t kLongOperationPumpMs = 1;
 
 int ButtonIndex(Uint8 sdl_button) {
   switch (sdl_button) {
@@ -68,6 +71,7 @@ bool SdlDevice::EnterGraphics(std::string& error) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   in_graphics_ = true;
+  in_long_operation_ = false;
   dirty_ = true;
   ApplyMouseRect();
   Present();
@@ -279,8 +283,14 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
   }
 }
 
+void SdlDevice::PumpHostEvents() {
+  if (in_long_operation_ && SDL_GetTicks64() - last_pump_ms_ < kLongOperationPumpMs) return;
+  DrainEvents();
+}
+
 bool SdlDevice::DrainEvents() {
   if (!video_up_) return false;
+  last_pump_ms_ = SDL_GetTicks64();
   bool input = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) input |= HandleEvent(e);
@@ -288,6 +298,7 @@ bool SdlDevice::DrainEvents() {
 }
 
 void SdlDevice::WaitForEvent() {
+  in_long_operation_ = false;
   if (scripted()) {
     DrainEvents();
     Present();
@@ -309,7 +320,8 @@ void SdlDevice::WaitForEvent() {
 }
 
 void SdlDevice::LongOperationCheck() {
-  DrainEvents();
+  in_long_operation_ = true;
+  PumpHostEvents();
   if (SDL_GetTicks64() - last_present_ms_ >= kLongOperationPresentMs) Present();
   CheckScriptInterrupt();
 }

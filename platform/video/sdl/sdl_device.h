@@ -33,7 +33,7 @@ class SdlDevice : public ScriptedDevice {
   SDL_Window* window() const { return window_; }
 
  protected:
-  void PumpHostEvents() override { DrainEvents(); }
+  void PumpHostEvents() override;
   void PointerPlaced() override;
 
  private:
@@ -62,6 +62,10 @@ class SdlDevice : public ScriptedDevice {
   bool shown_pointer_ = false;
   int shown_x_ = -1, shown_y_ = -1;
   uint64_t last_present_ms_ = 0;
+  // Between a long operation's first check and the next wait, host events are taken at most
+  // once a millisecond.
+  bool in_long_operation_ = false;
+  uint64_t last_pump_ms_ = 0;
   SDL_Rect mouse_rect_{0, 0, 0, 0};  // the system pointer's confinement; empty: none
 };
 
