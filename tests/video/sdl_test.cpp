@@ -221,6 +221,12 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   dev->SetVerticalLimits(0, 479);
   EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr);
 
+  // Alt+Enter switches full screen on and off (what the window then does is up to the
+  // desktop: bare Xvfb has no window manager); it is no key for the program.
+  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
+  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
+  EXPECT_FALSE(dev->KeyWaiting());
+
   dev->Beep(880, 20);  // silent on the dummy audio driver; must not stall
 
   // Leaving graphics hides the window; coming back shows it and drops stale keys.
@@ -286,6 +292,47 @@ TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
     PushKey(SDL_SCANCODE_B, SDLK_b, 0, "b");  // while shown, keys arrive as usual
     ASSERT_TRUE(dev->KeyWaiting()) << round;
     EXPECT_EQ(dev->ReadKey().ch, 'b');
+  }
+}
+
+// Where the system pointer is, in screen pixels of our picture (the window is scaled twice).
+void SystemPointer(SDL_Window* window, int& x, int& y) {
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  x = (gx - wx) / 2;
+  y = (gy - wy) / 2;
+}
+
+TEST_F(Xvfb, SettingThePositionMovesTheSystemPointerTooAlsoWithinLimits) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
+  ASSERT_TRUE(GetsFocus(*dev, window));
+  SDL_WarpMouseInWindow(window, 600, 400);  // the user's pointer is over the window
+  for (int i = 0; i < 200 && SDL_GetMouseFocus() != window; ++i) {
+    dev->KeyWaiting();
+    SDL_Delay(10);
+  }
+  ASSERT_EQ(SDL_GetMouseFocus(), window);
+  const struct {
+    int min_x, max_x, min_y, max_y, x, y;
+  } cases[] = {
+      {0, 639, 0, 479, 100, 100},      // no limits
+      {104, 534, 140, 255, 430, 250},  // a dialog's box
+      {104, 534, 140, 255, 600, 50},   // a position outside the box lands on its edge
+  };
+  for (const auto& c : cases) {
+    dev->SetHorizontalLimits(c.min_x, c.max_x);
+    dev->SetVerticalLimits(c.min_y, c.max_y);
+    dev->SetPointer(c.x, c.y);
+    int ours_x = 0, ours_y = 0, buttons = 0;
+    dev->GetPointer(ours_x, ours_y, buttons);
+    int x = 0, y = 0;
+    SystemPointer(window, x, y);
+    EXPECT_EQ(x, ours_x) << c.x << "," << c.y;
+    EXPECT_EQ(y, ours_y) << c.x << "," << c.y;
   }
 }
 

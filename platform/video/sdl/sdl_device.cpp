@@ -178,7 +178,12 @@ void SdlDevice::PointerPlaced() {
   // to the same pixel.
   float fx = static_cast<float>(pointer_x()) + 0.5f, fy = static_cast<float>(pointer_y()) + 0.5f;
   SDL_RenderLogicalToWindow(renderer_, fx, fy, &wx, &wy);
+  // On X11 a warp does nothing while the pointer is held in a rectangle (SDL 2.26): lift the
+  // rectangle for the warp.
+  const bool held = !SDL_RectEmpty(&mouse_rect_);
+  if (held) SDL_SetWindowMouseRect(window_, nullptr);
   SDL_WarpMouseInWindow(window_, wx, wy);
+  if (held) SDL_SetWindowMouseRect(window_, &mouse_rect_);
 }
 
 bool SdlDevice::TakePairedText(SDL_Event& text) {
