@@ -54,8 +54,10 @@ class Device {
   // first. Scripted: takes the next script event (a "snap" is written now, showing what the
   // user would see); a used-up script ends the program with exit code 86.
   virtual void WaitForEvent() = 0;
-  // One "is input waiting?" check of a long operation. Pumps host events without blocking;
-  // scripted, it delivers the line after an "interrupt N" at the N-th check.
+  // One "is input waiting?" check of a long operation. Takes in host events without blocking
+  // (a window looks at most once a millisecond while checks follow one another); scripted, it
+  // delivers the line after an "interrupt N" at the N-th check and otherwise finds nothing,
+  // leaving the script's next line unread where the script is a file.
   virtual void LongOperationCheck() = 0;
 
   // --- speaker and time -----------------------------------------------------------------

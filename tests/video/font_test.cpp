@@ -73,6 +73,9 @@ TEST(Psf, DamagedFontsAreRefused) {
   EXPECT_FALSE(ParsePsf(Psf2(1, {0xC2, 0xFF}), error));           // broken UTF-8
   EXPECT_FALSE(ParsePsf({0x36, 0x04, 0x00, 8, 1, 2, 3}, error));  // PSF1 glyphs cut short
   EXPECT_FALSE(ParsePsf({'B', 'M', 0, 0}, error));
+  std::vector<uint8_t> huge = Psf2(1, {});
+  for (int i = 24; i < 28; ++i) huge[i] = i == 27 ? 0x7F : 0xFF;  // height 2^31 - 1
+  EXPECT_FALSE(ParsePsf(huge, error));
 }
 
 std::vector<uint8_t> ReadGz(const char* path) {

@@ -120,8 +120,8 @@ std::optional<PsfFont> ParsePsf(const std::vector<uint8_t>& data, std::string& e
     font.height = static_cast<int>(Le32(data, 24));
     font.width = static_cast<int>(Le32(data, 28));
     font.bytes_per_row = (font.width + 7) / 8;
-    if (font.width <= 0 || font.height <= 0 || length == 0 || length > 65536 ||
-        charsize != static_cast<uint32_t>(font.height * font.bytes_per_row)) {
+    if (font.width <= 0 || font.height <= 0 || font.width > 64 || font.height > 64 || length == 0 ||
+        length > 65536 || charsize != static_cast<uint32_t>(font.height * font.bytes_per_row)) {
       error = "inconsistent PSF2 header";
       return std::nullopt;
     }

@@ -3,6 +3,8 @@
 // at present time; keys as PC BIOS keys; the beep as a square wave.
 // The video subsystem is started once and stays up: leaving graphics hides the window and
 // entering again shows it (repeated SDL init/quit cycles are fragile).
+// Driven by a script, the window only shows the run: the host's keyboard and mouse are not
+// input then, and the system pointer is neither moved nor held.
 #pragma once
 
 #include <SDL.h>
