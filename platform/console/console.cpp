@@ -19,11 +19,11 @@ void Put(std::FILE* stream, std::string_view utf8) {
   std::fflush(stream);
 }
 
+}  // namespace
+
 bool StdoutIsTerminal() {
   return ::isatty(STDOUT_FILENO) == 1;
 }
-
-}  // namespace
 
 // One character set table for the DOS layer and the console.
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -20,6 +20,9 @@ std::string Utf8ToCp437(std::string_view utf8);
 void Write(std::string_view cp437);       // to stdout, converted
 void WriteLine(std::string_view cp437);   // plus a line end
 void WriteError(std::string_view cp437);  // to stderr, plus a line end
+// Whether standard output is a terminal (not a pipe or a file): a pager, the bell and the
+// screen sequences are for a terminal only.
+bool StdoutIsTerminal();
 void ClearScreen();
 void GotoRow(int row);  // 1-based, column 1
 // The text-mode speaker: traces "BEEP freq ms" and rings the terminal bell when stdout is a

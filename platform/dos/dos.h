@@ -153,6 +153,14 @@ class Machine {
   // with them ignored. Arguments are converted from CP437 to UTF-8; argv[0] is the host path.
   ExecResult Run(std::string_view dos_program, std::string_view command_tail);
   static std::vector<std::string> SplitCommandTail(std::string_view tail);
+  // Runs a host program (the print command, a pager) with `input` on its standard input and
+  // waits for it. argv holds host strings (UTF-8) and is passed as it is; argv[0] containing a
+  // '/' is a host path, otherwise the first executable file of that name along the host PATH
+  // (never a shell, no shell syntax). It starts as Run starts a program: in the current DOS
+  // directory, with the same environment and signal handling; SIGPIPE is ignored while the
+  // bytes are written, and a child that stops reading early is no failure. Not traced (it has
+  // no DOS name). Cannot start: 2/3 not found, 5 not an executable file, 8, 11 as for Run.
+  ExecResult RunHostWithInput(const std::vector<std::string>& argv, std::string_view input);
 
   // --- the prefix C:\QUILLDEX\ --------------------------------------------------------------
   // Creates C:\ and C:\QUILLDEX when missing and (re)makes the links of the DOS program names
@@ -170,6 +178,8 @@ class Machine {
   friend class TextFile;
   struct Resolved;  // platform/dos/private/resolve.h
   Error Resolve(std::string_view dos_path, bool for_create, Resolved& out) const;
+  // The host directory a child starts in: that of the current DOS directory.
+  Result<std::string> ChildDirectory() const;
   // For File and TextFile: resolves, asks the hook (op), opens with O_CLOEXEC added and
   // refuses directories; on success sets fd and host_path.
   Error OpenFile(std::string_view dos_path, bool for_create, IoOp op, int flags, int& fd,

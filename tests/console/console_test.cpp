@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,33 @@ TEST(ConsoleOutput, PipedOutputIsPlainConvertedLines) {
     return 0;
   });
   EXPECT_EQ(child.out, "\u00AC \u2554\u2550\u2557\n");
+}
+
+// StdoutIsTerminal tells a terminal from a pipe: a child with a pseudo-terminal as standard
+// output says yes (and gets the screen sequences), one with a pipe says no.
+TEST(ConsoleOutput, StdoutIsTerminalOnlyForATerminal) {
+  const Child piped = RunInChild("", [] { return console::StdoutIsTerminal() ? 1 : 0; });
+  EXPECT_EQ(piped.exit_code, 0);
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(slave, STDOUT_FILENO);
+    ::close(master);
+    ::close(slave);
+    const bool terminal = console::StdoutIsTerminal();
+    console::ClearScreen();
+    ::_exit(terminal ? 1 : 0);
+  }
+  ::close(slave);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  char buffer[64];
+  const ssize_t n = ::read(master, buffer, sizeof buffer);
+  ::close(master);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "\x1b[H\x1b[2J");
 }
 
 TEST(ConsoleKeys, PipedBytesAreKeys) {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -216,6 +217,80 @@ TEST_F(ExecTest, OpenFilesAreNotInheritedByChildren) {
     EXPECT_TRUE(flags & FD_CLOEXEC) << "descriptor " << fd;
   }
   EXPECT_EQ(added, 4);
+}
+
+// A host program fed bytes on its standard input: found along the host PATH (not our own
+// process's), started in the current DOS directory with the arguments as given, its exit code
+// passed through; the write end of the pipe never reaches the child, or it would wait forever.
+TEST_F(ExecTest, HostProgramGetsInputArgumentsAndDirectory) {
+  MakeHostDir("tools");
+  MakeHostDir("d/Work");
+  WriteHostFile("tools/keep",
+                "#!/bin/sh\n"
+                "/bin/cat > \"$REPORT\"\n"
+                "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$REPORT\"; done\n"
+                "printf 'cwd=%s\\n' \"$(pwd)\" >> \"$REPORT\"\n"
+                "exit 4\n");
+  chmod(HostFile("tools/keep").c_str(), 0755);
+  HostEnvironment host = Host();
+  host.variables["REPORT"] = HostFile("report.txt");
+  host.variables["PATH"] = HostFile("nowhere") + ":" + HostFile("tools");
+  Rebuild(host);
+  ASSERT_EQ(dos_.SetCurrentDrive('D'), kOk);
+  ASSERT_EQ(dos_.ChangeDirectory("WORK"), kOk);
+  const std::string bytes = std::string("line 1\r\n\0\xff", 10) + std::string(300000, 'x');
+  const ExecResult r = dos_.RunHostWithInput({"keep", "-d office", "$HOME;x"}, bytes);
+  ASSERT_EQ(r.error, kOk);
+  EXPECT_EQ(r.exit_code, 4);
+  const std::string report = ReadHostFile("report.txt");
+  EXPECT_TRUE(report.starts_with(bytes)) << report.size() << " bytes";
+  EXPECT_EQ(report.substr(std::min(bytes.size(), report.size())),
+            "[-d office]\n[$HOME;x]\ncwd=" + HostFile("d/Work") + "\n");
+}
+
+TEST_F(ExecTest, HostProgramStartFailuresGiveDosErrors) {
+  MakeHostDir("tools");
+  WriteHostFile("tools/plain", "#!/bin/sh\nexit 0\n");  // not executable
+  WriteHostFile("tools/nomagic", "no interpreter line\n");
+  chmod(HostFile("tools/nomagic").c_str(), 0755);
+  HostEnvironment host = Host();
+  host.variables["PATH"] = HostFile("tools");
+  Rebuild(host);
+  struct Case {
+    std::vector<std::string> argv;
+    Error error;
+  };
+  const Case cases[] = {
+      {{}, kFileNotFound},        {{""}, kFileNotFound},
+      {{"none"}, kFileNotFound},  {{"cat; true"}, kFileNotFound},  // no shell reads the name
+      {{"plain"}, kAccessDenied}, {{HostFile("tools")}, kAccessDenied},
+      {{"nomagic"}, kBadFormat},  {{HostFile("tools/nomagic/x")}, kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_.RunHostWithInput(c.argv, "x").error, c.error)
+        << (c.argv.empty() ? "(none)" : c.argv.front());
+  }
+}
+
+// A child that ends without reading its input (a pager quit at once) is no failure, and this
+// process neither dies of SIGPIPE nor keeps SIGPIPE ignored afterwards; the child itself gets
+// the signals as Run gives them.
+TEST_F(ExecTest, HostProgramThatStopsReadingEndsCleanly) {
+  struct sigaction before {};
+  sigaction(SIGPIPE, nullptr, &before);
+  const ExecResult quit = dos_.RunHostWithInput({"/bin/true"}, std::string(4 << 20, 'x'));
+  EXPECT_EQ(quit.error, kOk);
+  EXPECT_EQ(quit.exit_code, 0);
+  struct sigaction after {};
+  sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+
+  ASSERT_EQ(dos_.RunHostWithInput({HostFile("home/drive_c/BIN/env")}, "").error, kOk);
+  std::map<std::string, std::string> vars = EnvReport(ReportLines());
+  ASSERT_TRUE(vars.contains("SigIgn"));
+  EXPECT_FALSE(SignalIgnoredIn(vars["SigIgn"], SIGPIPE));
+  EXPECT_FALSE(SignalIgnoredIn(vars["SigIgn"], SIGINT));
+  EXPECT_EQ(vars["COMSPEC"], "C:\\QUILLDEX\\COMMAND.COM");
 }
 
 TEST(SplitCommandTail, BlanksSeparateQuotesGroup) {
