@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "stand_ins/command_syntax.h"
-#include "stand_ins/private/host_process.h"
 
 namespace stand_ins {
 
-PrintCommand HostPrintCommand(const dos::Machine& dos) {
+PrintCommand HostPrintCommand(dos::Machine& dos) {
   std::string command = "lp";
   const auto& variables = dos.host().variables;
   if (auto it = variables.find("QUILLDEX_PRINT");
@@ -24,9 +23,9 @@ PrintCommand HostPrintCommand(const dos::Machine& dos) {
     if (end > pos) argv.push_back(command.substr(pos, end - pos));
     pos = end;
   }
-  return [argv](std::string_view bytes) {
-    const host::PipeRun run = host::RunWithInput(argv, bytes);
-    if (!run.started) return PrintResult::CannotStart;
+  return [&dos, argv](std::string_view bytes) {
+    const dos::ExecResult run = dos.RunHostWithInput(argv, bytes);
+    if (run.error != dos::kOk) return PrintResult::CannotStart;
     return run.exit_code == 0 ? PrintResult::Printed : PrintResult::Failed;
   };
 }

@@ -15,7 +15,7 @@ enum class PrintResult { Printed, CannotStart, Failed };
 
 using PrintCommand = std::function<PrintResult(std::string_view bytes)>;
 
-// The print command of the host this machine runs on.
-PrintCommand HostPrintCommand(const dos::Machine& dos);
+// The print command of the host this machine runs on. The machine must outlive the command.
+PrintCommand HostPrintCommand(dos::Machine& dos);
 
 }  // namespace stand_ins

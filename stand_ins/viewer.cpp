@@ -2,7 +2,6 @@
 
 #include "platform/console/console.h"
 #include "stand_ins/arguments.h"
-#include "stand_ins/private/host_process.h"
 #include "stand_ins/private/whole_file.h"
 
 namespace stand_ins {
@@ -48,9 +47,9 @@ int QdviewMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     return 2;
   }
   const std::string text = ViewableText(read.value);
-  if (host::StdoutIsTerminal()) {
-    const host::PipeRun run = host::RunWithInput(PagerCommand(dos), console::Cp437ToUtf8(text));
-    if (run.started) return 0;
+  if (console::StdoutIsTerminal()) {
+    const dos::ExecResult run = dos.RunHostWithInput(PagerCommand(dos), console::Cp437ToUtf8(text));
+    if (run.error == dos::kOk) return 0;
   }
   console::Write(text);
   return 0;

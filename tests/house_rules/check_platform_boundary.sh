@@ -12,7 +12,7 @@ for f in $files; do
     platform/*|tests/*|*/tests/*|bench/*|*_test.cpp|*_tests.cpp) continue ;;
   esac
   hits=$(grep -nE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|termios\.h|dirent\.h|sys/[^>]*|spawn\.h|signal\.h|csignal|fstream|filesystem|ctime|time\.h|chrono)>|\b(std::)?(getenv|setenv|fopen|popen|system|exit|_exit|time|localtime|gmtime)\(' "$f" \
-         | grep -vE '//.*allowed-host-call|automation::Exit|\.exit\(|::exit_code' )
+         | grep -vE 'automation::Exit|\.exit\(|::exit_code' )
   if [ -n "$hits" ]; then
     echo "$f reaches the host outside platform/:"
     echo "$hits" | sed 's/^/    /'
