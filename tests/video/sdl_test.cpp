@@ -225,6 +225,10 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   // desktop: bare Xvfb has no window manager); it is no key for the program.
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
+  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, 0, nullptr);
+  SDL_Delay(2);  // still within the long operation above: events are looked at once a ms
+  ASSERT_TRUE(dev->KeyWaiting());
+  EXPECT_EQ(dev->ReadKey(), (Key{13, 28}));
   EXPECT_FALSE(dev->KeyWaiting());
 
   dev->Beep(880, 20);  // silent on the dummy audio driver; must not stall
