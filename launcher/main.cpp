@@ -15,11 +15,8 @@ int main(int argc, char** argv) {
   dos::Machine dos = dos::Machine::FromProcess();
   // C:\QUILLDEX\ follows the binaries this launcher was started from.
   dos.SetUpPrefix(console::HostProgramDirectory(argc > 0 ? argv[0] : ""), QUILLDEX_DATA_DIR);
+  // Host paths become their DOS form, everything else the PC character set.
   std::vector<std::string> params;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const std::string dos_form = dos.ArgumentToDos(arg);
-    params.push_back(dos_form == arg ? console::Utf8ToCp437(arg) : dos_form);
-  }
+  for (int i = 1; i < argc; ++i) params.push_back(dos.DosArgument(argv[i]));
   return automation::Exit(launcher::RunLauncher(dos, params));
 }

@@ -1,14 +1,6 @@
 #include "stand_ins/arguments.h"
 
-#include "platform/console/console.h"
-
 namespace stand_ins {
-
-std::string DosArgument(const dos::Machine& dos, const std::string& utf8) {
-  const std::string converted = dos.ArgumentToDos(utf8);
-  if (converted != utf8) return converted;  // a host path, now in DOS form
-  return console::Utf8ToCp437(utf8);
-}
 
 std::string_view DosNamePart(std::string_view dos_path) {
   const size_t split = dos_path.find_last_of("\\:");

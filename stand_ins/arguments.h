@@ -1,16 +1,11 @@
-// Command-line arguments of the stand-in programs that take file names.
+// File names on the command lines of the archivers (the arguments themselves are read with
+// dos::Machine::DosArgument).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dos.h"
-
 namespace stand_ins {
-
-// A host argument (UTF-8) as a DOS path in the IBM PC set: a host path ("./x", "/tmp/y",
-// "~/z") becomes its DOS form, anything else is taken as a DOS path.
-std::string DosArgument(const dos::Machine& dos, const std::string& utf8);
 
 // The file name at the end of a DOS path ("MYDB.QDL" of "C:\DB\MYDB.QDL", "X" of "D:X").
 std::string_view DosNamePart(std::string_view dos_path);

@@ -48,7 +48,7 @@ bool ReadEntry(zip_t* zip, zip_uint64_t index, std::string& bytes, std::string& 
 int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
   std::vector<std::string> paths;
   for (const std::string& argument : arguments) {
-    if (!argument.empty() && argument.front() != '-') paths.push_back(DosArgument(dos, argument));
+    if (!argument.empty() && argument.front() != '-') paths.push_back(dos.DosArgument(argument));
   }
   if (paths.empty() || paths.size() > 2) {
     console::WriteLine("Usage: PKUNZIP archive [directory]");

@@ -48,7 +48,7 @@ std::vector<std::string> Expand(const dos::Machine& dos, const std::string& argu
 int PkzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
   std::vector<std::string> paths;
   for (const std::string& argument : arguments) {
-    if (!argument.empty() && argument.front() != '-') paths.push_back(DosArgument(dos, argument));
+    if (!argument.empty() && argument.front() != '-') paths.push_back(dos.DosArgument(argument));
   }
   if (paths.size() < 2) {
     console::WriteLine("Usage: PKZIP archive file...");

@@ -1,7 +1,6 @@
 #include "stand_ins/viewer.h"
 
 #include "platform/console/console.h"
-#include "stand_ins/arguments.h"
 #include "stand_ins/private/whole_file.h"
 
 namespace stand_ins {
@@ -40,7 +39,7 @@ int QdviewMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     console::WriteLine("Usage: QDVIEW file");
     return 1;
   }
-  const std::string path = DosArgument(dos, arguments.front());
+  const std::string path = dos.DosArgument(arguments.front());
   const dos::Result<std::string> read = ReadWholeFile(dos, path);
   if (!read.ok()) {
     console::WriteLine("Cannot read " + path);

@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
     return automation::Exit(2);
   }
   dos::Machine machine = dos::Machine::FromProcess();
-  const std::string dbas_name =
-      StripExtension(console::Utf8ToCp437(machine.ArgumentToDos(argv[1])));
+  const std::string dbas_name = StripExtension(machine.DosArgument(argv[1]));
   const store::DatabaseCheck check = store::CheckDatabase(machine, dbas_name);
   if (!check.readable) {
     console::WriteLine(dbas_name + ": cannot read the Database: " + check.error);
