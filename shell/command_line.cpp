@@ -34,7 +34,13 @@ bool ParseRecordRange(std::string_view option, std::string& first, std::string& 
 CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::string>& params) {
   CommandLine line;
   for (const std::string& raw : params) {
-    const std::string p = config::UpperCase(console::Utf8ToCp437(raw));
+    // A host path ("~/notes/mydb", "/home/ann/mydb") becomes its DOS form before anything
+    // looks at it, as the launcher does it; DosArgument gives CP437 either way. The
+    // launcher's own "L@" and "I@" fields are never host paths.
+    const bool launcher_field = raw.size() >= 2 && raw[1] == '@' &&
+                                (raw[0] == 'L' || raw[0] == 'l' || raw[0] == 'I' || raw[0] == 'i');
+    const std::string p =
+        config::UpperCase(launcher_field ? console::Utf8ToCp437(raw) : dos.DosArgument(raw));
     if (p.empty()) continue;
     if (p[0] == '/') {
       if (p.size() >= 2 && p[1] == 'A') {
@@ -66,8 +72,7 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
       line.program_path = path.size() <= kProgramPathMax ? path : std::string();
       continue;
     }
-    // A host path ("~/notes/mydb") becomes its DOS form first, as the launcher does it.
-    std::string name = config::UpperCase(console::Utf8ToCp437(dos.ArgumentToDos(raw)));
+    std::string name = p;
     if (name.back() == '\\') name += "QUILLDEX";
     line.dbas_name = config::FullPath(dos, name);
   }

@@ -62,6 +62,27 @@ TEST_F(CommandLineTest, ParametersSetTheirItems) {
   }
 }
 
+// Host paths become DOS paths before anything looks at them; a name outside ASCII arrives in
+// UTF-8 and ends up in the PC character set once ("é" is 130 there), never converted twice.
+TEST_F(CommandLineTest, HostPathsBecomeDosNamesInThePcCharacterSet) {
+  const std::string d = Host("d").string();
+  struct {
+    std::string param;
+    std::string dbas_name;
+  } const cases[] = {
+      {d + "/WORK/Café/mydb", "D:\\WORK\\CAF\x82\\MYDB"},
+      {"./Café/mydb", "D:\\WORK\\CAF\x82\\MYDB"},
+      {d + "/notes/", "D:\\NOTES\\QUILLDEX"},
+      {"D:\\Café", "D:\\CAF\x82"},
+  };
+  for (const auto& c : cases) {
+    const shell::CommandLine line = shell::ParseCommandLine(*machine_, {c.param, "L@1"});
+    EXPECT_EQ(line.dbas_name, c.dbas_name) << c.param;
+    EXPECT_TRUE(line.autoget) << c.param;  // an absolute host path is no "/A" option
+    EXPECT_FALSE(line.reversed_date_style) << c.param;
+  }
+}
+
 TEST_F(CommandLineTest, OverlongTextsAreCutOrDropped) {
   const std::string path79 = "C:\\" + std::string(70, 'P') + "\\Q.EXE";
   ASSERT_EQ(path79.size(), 79u);
