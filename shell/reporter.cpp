@@ -51,14 +51,12 @@ store::OpenFailureAnswer ShellReporter::AskOpenFailure() {
   const SavedArea saved(tk.device.screen(), box.rect);
   ui::DrawBox(tk, box);
   int y = box.rect.y1 + 12;
-  for (std::string_view line :
-       {"Database already in use, or a component", "(file DBasName.QDL/.QDI/.QDD) missing. ",
-        "Cannot open --- Attempting to revert to", "previous database (or default QUILLDEX)",
-        "Click Yes to continue / Cancel to halt."}) {
+  for (std::string_view line : store::kOpenFailureLines) {
     ui::DrawText(tk, box.rect.x1 + 20, y, line, ui::colour::kBlack);
     y += 12;
   }
-  ui::ConfineMouse(tk, box.rect, box.rect.x1 + 100, box.rect.y1 + 100, false);
+  // The pointer waits on "Yes", the answer that goes on.
+  ui::ConfineMouse(tk, DialogConfinement(box.rect), box.rect.x1 + 100, box.rect.y1 + 100, false);
   ui::Beep(tk);
   const ui::Answer answer = ui::AskYesNoCancel(tk);
   ui::ConfineMouse(tk, {0, 0, 639, 479}, box.rect.x1 + 100, box.rect.y1 + 100, false);

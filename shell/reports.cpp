@@ -116,7 +116,8 @@ void ReportCorruption(App& app) {
     BoxText(tk, x, y, line);
     y += kLineHeight;
   }
-  ui::ConfineMouse(tk, box.rect, box.rect.x1 + 320, box.rect.y1 + 100, false);
+  // The pointer waits on "Cancel", the only answer that does anything.
+  ui::ConfineMouse(tk, DialogConfinement(box.rect), box.rect.x1 + 320, box.rect.y1 + 100, false);
   ui::Beep(tk);
   while (ui::AskYesNoCancel(tk) != ui::Answer::kCancel) {
   }

@@ -253,6 +253,10 @@ TEST_F(RunTest, DatabaseInUseAsksAndCancelEndsWithoutClosing) {
   EXPECT_EQ(InUse(), store::kInUse);
   // The question box was drawn: its face is ButtonColor.
   EXPECT_EQ(Pixel(110, 200), app_->tk().colours.ButtonColor);
+  // While it waited, the pointer was kept to the box (104, 140)-(544, 270) grown by one pixel
+  // at the top and left: x 103..534, y 139..255.
+  ASSERT_FALSE(device_->limits_at_wait.empty());
+  EXPECT_EQ(device_->limits_at_wait.front(), (std::array<int, 4>{103, 534, 139, 255}));
 }
 
 TEST_F(RunTest, DatabaseInUseYesFallsBackToQuilldex) {
@@ -308,6 +312,10 @@ TEST_F(RunTest, CorruptionAsksUntilCancel) {
   EXPECT_EQ(Run({"TEST", kLaunch}), 0);
   EXPECT_EQ(device_->beeps, 1);
   EXPECT_FALSE(app_->db.open);
+  ASSERT_EQ(device_->limits_at_wait.size(), 4u);
+  for (const auto& limits : device_->limits_at_wait) {
+    EXPECT_EQ(limits, (std::array<int, 4>{103, 534, 139, 255}));
+  }
 }
 
 TEST_F(RunTest, CommandErrorReopensGraphicsAndEnds) {

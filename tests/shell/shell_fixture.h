@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,7 @@ class TestDevice : public video::HeadlessDevice {
     events_.push_back(e);
   }
   void WaitForEvent() override {
+    limits_at_wait.push_back({min_x(), max_x(), min_y(), max_y()});
     if (events_.empty()) throw shell::Termination{kInputUsedUp};
     const automation::ScriptEvent e = events_.front();
     events_.pop_front();
@@ -58,6 +60,8 @@ class TestDevice : public video::HeadlessDevice {
     video::HeadlessDevice::Beep(freq_hz, duration_ms);
   }
   int beeps = 0;
+  // The pointer limits (min x, max x, min y, max y) at each wait for input.
+  std::vector<std::array<int, 4>> limits_at_wait;
 
  private:
   std::deque<automation::ScriptEvent> events_;
