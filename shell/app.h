@@ -66,7 +66,8 @@ struct CarriedState {
   int stored_search_count = 0;       // 0..16
   std::array<StoredSearch, kStoredSearches> searches{};
   std::array<uint8_t, kPasteMarks> paste_marks{};
-  std::array<uint8_t, kReplaceMarks> replace_marks{};
+  // Search and replace starts on "Search whole database" and "Ask before modifying?".
+  std::array<uint8_t, kReplaceMarks> replace_marks{1, 0, 0, 0, 1};
   // The command part of the next hand-off.
   uint8_t kind = 0;
   std::string program;     // at most 50 characters

@@ -353,7 +353,10 @@ TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
   EXPECT_EQ(fs::file_size(Host("d/WORK/TEST.TMP")), 2897u);
   EXPECT_EQ(fs::file_size(Host("d/WORK/TEST.THL")), 65032u);
   EXPECT_EQ(ReadHost("home/drive_c/QUILLDEX.$$$"), "D:\\WORK\\TEST");
-  EXPECT_EQ(ReadHost("d/WORK/TEST.TMP")[0], shell::kKindDosShell);
+  const std::string tmp = ReadHost("d/WORK/TEST.TMP");
+  EXPECT_EQ(tmp[0], shell::kKindDosShell);
+  // Search and replace has not been used: its marks are its defaults, whole Database and ask.
+  EXPECT_EQ(tmp.substr(2892), std::string("\1\0\0\0\1", 5));
   EXPECT_EQ(InUse(), store::kNone);
 
   // The restart (the launcher passes no "/A" again): autoget stays off, as the first start
