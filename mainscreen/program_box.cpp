@@ -41,11 +41,11 @@ class ProgramBoxSession {
   void Locate();
   // Writes Program and Parameters into the record as it is in the files.
   bool Store(const std::string& program, const std::string& parameters);
+  // Check and Locate: the result cell erased, then the Program without its surrounding
+  // blanks; none (after a beep) when it is empty.
+  std::optional<std::string> ProgramToTest();
   void ShowResult(bool ok);
-  void HLine(int x1, int x2, int y) {
-    ui::PointerHidden hidden(tk_);
-    tk_.device.screen().Line(x1, y, x2, y, tk_.colours.UnderLines);
-  }
+  void Underline(int x1, int x2, int y) { ui::DrawLine(tk_, x1, y, x2, y, tk_.colours.UnderLines); }
 
   MainContext& ctx_;
   ui::Toolkit& tk_;
@@ -56,14 +56,19 @@ class ProgramBoxSession {
 };
 
 void ProgramBoxSession::Draw() {
-  ui::DrawBox(tk_, tk_.layout.boxes.program_check);  // with the buttons of set 3
+  // Unlike the grey dialog boxes this one is filled with the background colour, so that its
+  // two fields, labels and result cell look as they do on the record panel: a drop shadow,
+  // the background fill and a black outline, then the buttons of set 3.
+  const ui::Box& box = tk_.layout.boxes.program_check;
+  ui::DrawShadowedPanel(tk_, ui::Panel{box.rect, false});
+  for (ui::Button* b : ui::StandardButtons(tk_.layout, box.button_set)) ui::DrawButton(tk_, *b);
   program_.text = ctx_.db.current.data.program.Get();
   parameters_.text = ctx_.db.current.data.parameters.Get();
   ui::DrawField(tk_, program_);
-  HLine(75, 395, 197);
+  Underline(75, 395, 197);
   ui::DrawText(tk_, 75, 205, "Program", tk_.colours.UnderLines);
   ui::DrawField(tk_, parameters_);
-  HLine(75, 475, 237);
+  Underline(75, 475, 237);
   ui::DrawText(tk_, 75, 245, "Parameters", tk_.colours.UnderLines);
 }
 
@@ -183,24 +188,26 @@ void ProgramBoxSession::ShowResult(bool ok) {
   ui::DrawText(tk_, kResultX, kResultY, ok ? "OK" : " X", tk_.colours.TextColor);
 }
 
-void ProgramBoxSession::Check() {
+std::optional<std::string> ProgramBoxSession::ProgramToTest() {
   ui::EraseCells(tk_, kResultX, kResultY, 2);
-  const std::string program = Trimmed(program_.text);
+  std::string program = Trimmed(program_.text);
   if (program.empty()) {
     ui::Beep(tk_);
-    return;
+    return std::nullopt;
   }
-  ShowResult(config::FileExists(ctx_.dos, program));
+  return program;
+}
+
+void ProgramBoxSession::Check() {
+  if (const std::optional<std::string> program = ProgramToTest()) {
+    ShowResult(config::FileExists(ctx_.dos, *program));
+  }
 }
 
 void ProgramBoxSession::Locate() {
-  ui::EraseCells(tk_, kResultX, kResultY, 2);
-  const std::string program = Trimmed(program_.text);
-  if (program.empty()) {
-    ui::Beep(tk_);
-    return;
-  }
-  const std::optional<std::string> found = LocateProgram(ctx_.dos, program);
+  const std::optional<std::string> program = ProgramToTest();
+  if (!program) return;
+  const std::optional<std::string> found = LocateProgram(ctx_.dos, *program);
   // A full name longer than the Program's 40 characters could only be stored cut short,
   // naming another file: it counts as not found.
   if (!found || found->size() > store::DataRecord{}.program.kCapacity) {

@@ -98,6 +98,35 @@ TEST_F(ProgramBoxTest, CheckResultIsDrawnInTheResultCell) {
   EXPECT_TRUE(shown_in_box);
 }
 
+TEST_F(ProgramBoxTest, BoxIsFilledWithTheBackgroundAndOutlinedInBlack) {
+  AddWithProgram("EDIT.EXE", "readme.txt");
+  const ui::Colours& c = tk_->colours;
+  int runs = 0;
+  ctx_->run_record_program = [&] {  // the box as it is on the screen
+    ++runs;
+    EXPECT_EQ(Pixel(300, 170), c.BasicBackGround);  // fill, also around the fields
+    EXPECT_EQ(Pixel(60, 260), c.BasicBackGround);
+    EXPECT_EQ(Pixel(300, 165), ui::colour::kBlack);  // outline
+    EXPECT_EQ(Pixel(55, 200), ui::colour::kBlack);
+    EXPECT_EQ(Pixel(583, 200), ui::colour::kBlack);
+    EXPECT_EQ(Pixel(300, 265), ui::colour::kBlack);
+    EXPECT_EQ(Pixel(587, 268), ui::colour::kBlack);  // drop shadow
+    EXPECT_EQ(Pixel(75, 197), c.UnderLines);         // underlines and labels
+    EXPECT_EQ(Pixel(395, 197), c.UnderLines);
+    EXPECT_EQ(Pixel(396, 197), c.BasicBackGround);
+    EXPECT_EQ(Pixel(475, 237), c.UnderLines);
+    EXPECT_TRUE(AnyPixel(75, 205, 130, 212, c.UnderLines));
+    EXPECT_TRUE(AnyPixel(75, 245, 154, 252, c.UnderLines));
+    EXPECT_TRUE(AnyPixel(75, 185, 82, 192, c.TextColor));  // the Program
+    EXPECT_TRUE(AnyPixel(75, 225, 82, 232, c.TextColor));  // the Parameters
+    EXPECT_EQ(Pixel(530, 178), c.ButtonColor);             // the buttons of set 3
+    EXPECT_EQ(Pixel(450, 178), c.ButtonColor);
+  };
+  Keys({"R", "A"});
+  ProgramBox(*ctx_, false);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ProgramBoxTest, EditStoresProgramWithoutLeadingBlanksAndParametersAsTyped) {
   const int slot = AddWithProgram("OLD.EXE", "old");
   Keys({"E", "Home", "Ctrl-Y", "'  edit.exe", "Enter", "Home", "Ctrl-Y", "' readme.txt", "Enter",
