@@ -130,23 +130,39 @@ void DrawJoins(MainContext& ctx) {
   for (int row = 1; row <= kJoinRows; ++row) DrawJoinRow(ctx, row);
 }
 
-void MoveJoinHighlight(MainContext& ctx, bool forward) {
+namespace {
+
+// Whether the panel takes a move or click now: it beeps in select mode and does nothing
+// without joins.
+bool PanelTakesInput(MainContext& ctx) {
   if (ctx.modes.select_mode) {
     ui::Beep(ctx.tk);
-    return;
+    return false;
   }
-  JoinsState& j = ctx.screen.joins;
-  if (j.count == 0) return;
+  return ctx.screen.joins.count > 0;
+}
+
+// Moves the highlight to row, redrawing only the row left and the row reached.
+void Highlight(MainContext& ctx, int row) {
+  const int old = ctx.screen.joins.highlighted;
+  ctx.screen.joins.highlighted = row;
+  DrawJoinRow(ctx, old);
+  DrawJoinRow(ctx, row);
+}
+
+}  // namespace
+
+void MoveJoinHighlight(MainContext& ctx, bool forward) {
+  if (!PanelTakesInput(ctx)) return;
+  const JoinsState& j = ctx.screen.joins;
   const int old = j.highlighted;
   if (old == kNoRow) {
-    j.highlighted = forward ? 1 : j.count;
+    Highlight(ctx, forward ? 1 : j.count);
   } else if (forward) {
-    j.highlighted = old >= j.count ? 1 : old + 1;
+    Highlight(ctx, old >= j.count ? 1 : old + 1);
   } else {
-    j.highlighted = old <= 1 ? j.count : old - 1;
+    Highlight(ctx, old <= 1 ? j.count : old - 1);
   }
-  DrawJoinRow(ctx, old);
-  DrawJoinRow(ctx, j.highlighted);
 }
 
 void ClickJoinsPanel(MainContext& ctx) {
@@ -154,22 +170,14 @@ void ClickJoinsPanel(MainContext& ctx) {
 }
 
 void ClickJoinsPanelAt(MainContext& ctx, int pointer_y) {
-  if (ctx.modes.select_mode) {
-    ui::Beep(ctx.tk);
-    return;
-  }
-  JoinsState& j = ctx.screen.joins;
-  if (j.count == 0) return;
+  if (!PanelTakesInput(ctx)) return;
   const int row = (pointer_y - 309) / 13 + 1;
-  if (row < 1 || row > j.count) return;
-  if (row == j.highlighted) {
+  if (row < 1 || row > ctx.screen.joins.count) return;
+  if (row == ctx.screen.joins.highlighted) {
     FollowJoin(ctx);
-    return;
+  } else {
+    Highlight(ctx, row);
   }
-  const int old = j.highlighted;
-  j.highlighted = row;
-  DrawJoinRow(ctx, old);
-  DrawJoinRow(ctx, row);
 }
 
 }  // namespace mainscreen

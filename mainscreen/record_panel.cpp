@@ -20,8 +20,7 @@ void DrawLabelEndingAt(ui::Toolkit& tk, int end, int y, std::string_view label) 
 }
 
 void HLine(ui::Toolkit& tk, int x1, int x2, int y, uint8_t colour) {
-  ui::PointerHidden hidden(tk);
-  tk.device.screen().Line(x1, y, x2, y, colour);
+  ui::DrawLine(tk, x1, y, x2, y, colour);
 }
 
 void DrawItemCounterIfChanged(MainContext& ctx) {
