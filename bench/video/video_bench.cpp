@@ -1,10 +1,19 @@
 // Drawing a full MAIN-like screen (frame, panels, 14 buttons, text) and presenting it (the
 // colour lookup into 32-bit pixels plus the pointer): both must take far less than a frame.
+// A long operation's check for input against a script file: one per record, so it must cost
+// next to nothing once the script's next line is known not to be an interrupt.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/automation/script.h"
 #include "platform/video/framebuffer.h"
+#include "platform/video/headless.h"
 #include "platform/video/present.h"
 
 namespace {
@@ -97,5 +106,23 @@ void BM_DrawAndPresent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawAndPresent)->Unit(benchmark::kMicrosecond);
+
+void BM_LongOperationCheckWithScriptFile(benchmark::State& state) {
+  char path[] = "/tmp/video_bench_script_XXXXXX";
+  const int fd = mkstemp(path);
+  const std::string text = "key x\nkey Esc\n";
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    state.SkipWithError("cannot write the script file");
+    return;
+  }
+  lseek(fd, 0, SEEK_SET);
+  automation::ScriptReader reader(fd);
+  video::HeadlessDevice dev(&reader, fd);
+  dev.WaitForEvent();  // takes "key x"; every check then looks at "key Esc"
+  for (auto _ : state) dev.LongOperationCheck();
+  close(fd);
+  std::remove(path);
+}
+BENCHMARK(BM_LongOperationCheckWithScriptFile);
 
 }  // namespace
