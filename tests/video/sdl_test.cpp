@@ -280,6 +280,8 @@ TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
   SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
   const ArgbLut lut = MakeArgbLut();
   for (int round = 1; round <= 4; ++round) {
+    PushKey(SDL_SCANCODE_C, SDLK_c, 0, "c");  // typed before leaving, never read
+    ASSERT_TRUE(dev->KeyWaiting());
     dev->LeaveGraphics();
     EXPECT_FALSE(dev->in_graphics());
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) << round;
@@ -291,7 +293,7 @@ TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
     EXPECT_EQ(dynamic_cast<sdl::SdlDevice&>(*dev).window(), window);  // the same window
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) << round;
     EXPECT_TRUE(GetsFocus(*dev, window)) << round;
-    EXPECT_FALSE(dev->KeyWaiting()) << round;                       // the stale key is gone
+    EXPECT_FALSE(dev->KeyWaiting()) << round;                       // the stale keys are gone
     EXPECT_EQ(WindowPixel(window, 320, 240), lut[round]) << round;  // redrawn
     PushKey(SDL_SCANCODE_B, SDLK_b, 0, "b");  // while shown, keys arrive as usual
     ASSERT_TRUE(dev->KeyWaiting()) << round;

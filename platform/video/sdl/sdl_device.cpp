@@ -60,6 +60,7 @@ bool SdlDevice::EnterGraphics(std::string& error) {
     }
     video_up_ = true;
   }
+  const bool returning = window_ != nullptr && !in_graphics_;
   if (!window_ && !OpenWindow(error)) return false;
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
@@ -70,6 +71,17 @@ bool SdlDevice::EnterGraphics(std::string& error) {
   SDL_ResetKeyboard();
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  if (returning && !scripted()) {
+    // So are keys and presses the program had not taken when it left: they were meant for
+    // a screen that is gone (a scripted run's keys are the script's and stay).
+    input::Key key;
+    while (PopKey(key)) {
+    }
+    for (int button = 0; button < 3; ++button) {
+      ButtonUp(button);
+      QueryPresses(button);
+    }
+  }
   in_graphics_ = true;
   in_long_operation_ = false;
   dirty_ = true;
