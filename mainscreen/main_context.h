@@ -98,6 +98,8 @@ struct MainContext {
   const PasteChecks* paste_checks = nullptr;
 };
 
+// Whether both halves of the record are marked live ("E").
+bool IsLiveRecord(const store::Record& record);
 // The slot of the ItemList's current item, or store::kNone when the list is empty.
 int16_t CurrentItemSlot(const MainContext& ctx);
 // The ItemList position holding slot (the first one), or 0.

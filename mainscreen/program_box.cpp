@@ -245,6 +245,10 @@ void ProgramBox(MainContext& ctx, bool run_at_once) {
   }
   // The CurrentRecord as it is in the files: what runs and what is written back.
   if (!store::ReadRecord(ctx.db, slot, ctx.db.current)) return;
+  if (!IsLiveRecord(ctx.db.current)) {  // a deleted record on a stale list
+    ui::Beep(ctx.tk);
+    return;
+  }
   if (run_at_once) {
     if (ctx.run_record_program) {
       ctx.run_record_program();

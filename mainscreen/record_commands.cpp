@@ -108,6 +108,10 @@ bool PasteRecord(MainContext& ctx) {
   const int16_t slot = StoredCurrentSlot(ctx);
   store::Record& current = ctx.db.current;
   if (!store::ReadRecord(ctx.db, slot, current)) return false;
+  if (!IsLiveRecord(current)) {
+    ui::Beep(ctx.tk);
+    return false;
+  }
   LoadFields(ctx.screen.fields, current);
   current = ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
   ClampTexts(current);
@@ -122,7 +126,11 @@ bool RedateToToday(MainContext& ctx) {
     return false;
   }
   // Read again and shown: the fields hold the record as it is in the files.
-  if (!ShowRecord(ctx) || ctx.screen.shown_slot != slot) return false;
+  if (!ShowRecord(ctx)) return false;
+  if (ctx.screen.shown_slot != slot) {  // a deleted record on a stale list
+    ui::Beep(ctx.tk);
+    return false;
+  }
   const dos::DateTime today = ctx.dos.Now();
   RecordFields& fields = ctx.screen.fields;
   fields.Day().text = DayOrMonthText(today.day);

@@ -168,7 +168,11 @@ bool ModifyShownRecord(MainContext& ctx) {
     return false;
   }
   ui::ShowStatus(ctx.tk, ui::status::kModifying);
-  if (!ShowRecord(ctx) || ctx.screen.shown_slot != slot) return false;
+  if (!ShowRecord(ctx)) return false;
+  if (ctx.screen.shown_slot != slot) {  // a deleted record on a stale list
+    ui::Beep(ctx.tk);
+    return false;
+  }
   const store::Record saved = ctx.db.current;
   EraseAddedNote(ctx);
 

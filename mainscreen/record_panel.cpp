@@ -35,6 +35,10 @@ void DrawItemCounterIfChanged(MainContext& ctx) {
 
 }  // namespace
 
+bool IsLiveRecord(const store::Record& record) {
+  return record.index.status == store::kStatusLive && record.data.status == store::kStatusLive;
+}
+
 int16_t CurrentItemSlot(const MainContext& ctx) {
   const std::optional<int16_t> slot = ctx.items.CurrentSlot();
   return slot.value_or(store::kNone);
@@ -125,9 +129,11 @@ bool ShowRecord(MainContext& ctx, Reached how, int16_t from) {
 
   const int16_t slot = CurrentItemSlot(ctx);
   // A slot outside the files (a damaged list file) is shown as an empty panel rather than
-  // read: reading it would stop the program as a damaged Database.
-  const bool have = slot != store::kNone && store::IsStoredSlot(ctx.db, slot);
-  if (have && !store::ReadRecord(ctx.db, slot, ctx.db.current)) return false;
+  // read: reading it would stop the program as a damaged Database. So is a deleted record
+  // left on a stale list: changing it would put a free slot back on a date chain.
+  const bool stored = slot != store::kNone && store::IsStoredSlot(ctx.db, slot);
+  if (stored && !store::ReadRecord(ctx.db, slot, ctx.db.current)) return false;
+  const bool have = stored && IsLiveRecord(ctx.db.current);
 
   const bool same_record = have && slot == s.shown_slot;
   // "ADDED" belongs to the record just added; it goes when another record is shown.

@@ -98,6 +98,30 @@ TEST_F(BadInputTest, AnItemSlotOutsideTheFilesShowsAnEmptyPanelAndIsRefused) {
   EXPECT_EQ(reporter_.corruptions, 0);
 }
 
+TEST_F(BadInputTest, ADeletedRecordLeftOnTheListShowsAnEmptyPanelAndOnlyDelTakesIt) {
+  const int gone = Add("gone");
+  const int kept = Add("kept");
+  items_->current = 1;
+  ASSERT_TRUE(store::DeleteRecordAt(*db_, gone));  // still on the list, as in a stale list file
+  DrawScreen();
+  EXPECT_EQ(ctx_->screen.shown_slot, store::kNone);
+  EXPECT_FALSE(AnyPixel(55, 95, 214, 102, tk_->colours.TextColor));
+  EXPECT_FALSE(AnyPixel(472, 145, 495, 152, tk_->colours.TextColor));  // no day "255"
+  items_->paste_source = static_cast<int16_t>(kept);
+  PasteChecks checks{};
+  checks[paste::kTopic] = 1;
+  ctx_->paste_checks = &checks;
+  EXPECT_FALSE(ModifyShownRecord(*ctx_));
+  EXPECT_FALSE(RedateToToday(*ctx_));
+  EXPECT_FALSE(PasteRecord(*ctx_));
+  ProgramBox(*ctx_, true);
+  EXPECT_EQ(device_->beeps, 4);
+  ASSERT_TRUE(DeleteShownRecord(*ctx_));  // takes it off the list and writes nothing
+  EXPECT_EQ(items_->count, 1);
+  EXPECT_EQ(ctx_->screen.shown_slot, kept);
+  ExpectSound();
+}
+
 TEST_F(BadInputTest, DamagedDatesAreShownWithoutOverrunningTheirFields) {
   const int slot = Add(Texts{.topic = "t", .year = -3});
   store::Record r = Read(slot);
