@@ -80,12 +80,6 @@ CopyOutcome Print(dos::Machine& dos, const PrintCommand& print,
   return Failed(dos::kAccessDenied, "Write fault error writing device PRN", 0);
 }
 
-dos::Error WriteCopy(dos::Machine& dos, std::string_view target, std::string_view bytes) {
-  const dos::Error error = WriteWholeFile(dos, target, bytes);
-  if (error != dos::kOk) dos.Erase(target);  // no half-written copy is left behind
-  return error;
-}
-
 }  // namespace
 
 std::string_view FileErrorMessage(dos::Error error) {
@@ -161,7 +155,8 @@ CopyOutcome CopyCommand(dos::Machine& dos, const PrintCommand& print, std::strin
       if (!read.ok()) return Failed(read.error, FileErrorMessage(read.error), 0);
       joined += read.value;
     }
-    if (dos::Error error = WriteCopy(dos, UpperAscii(destination), joined); error != dos::kOk) {
+    if (dos::Error error = WriteWholeFile(dos, UpperAscii(destination), joined);
+        error != dos::kOk) {
       return Failed(error, FileErrorMessage(error), 0);
     }
     ReportCount(1);
@@ -179,7 +174,7 @@ CopyOutcome CopyCommand(dos::Machine& dos, const PrintCommand& print, std::strin
     }
     dos::Result<std::string> read = ReadWholeFile(dos, s);
     if (!read.ok()) return Failed(read.error, FileErrorMessage(read.error), copied);
-    if (dos::Error error = WriteCopy(dos, target, read.value); error != dos::kOk) {
+    if (dos::Error error = WriteWholeFile(dos, target, read.value); error != dos::kOk) {
       return Failed(error, FileErrorMessage(error), copied);
     }
     ++copied;

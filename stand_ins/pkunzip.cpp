@@ -103,7 +103,6 @@ int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     if (dos::Error error = WriteWholeFile(dos, directory + name, bytes); error != dos::kOk) {
       console::WriteLine("Cannot write " + directory + name + ": " +
                          std::string(FileErrorMessage(error)));
-      dos.Erase(directory + name);
       result = 4;
     }
   }

@@ -47,12 +47,10 @@ dos::Result<std::string> ReadWholeFile(dos::Machine& dos, std::string_view dos_p
   return result;
 }
 
-dos::Error WriteWholeFile(dos::Machine& dos, std::string_view dos_path, std::string_view bytes) {
-  {
-    dos::File file;
-    if (dos::Error error = file.Create(dos, dos_path, 1); error != dos::kOk) return error;
-    if (dos::Error error = file.Close(); error != dos::kOk) return error;
-  }
+namespace {
+
+// Writes the bytes into a file just created empty.
+dos::Error FillFile(dos::Machine& dos, std::string_view dos_path, std::string_view bytes) {
   uint64_t offset = 0;
   for (uint32_t record_size : kRecordSizes) {
     if (bytes.size() - offset < record_size) continue;
@@ -76,6 +74,22 @@ dos::Error WriteWholeFile(dos::Machine& dos, std::string_view dos_path, std::str
     if (dos::Error error = file.Close(); error != dos::kOk) return error;
   }
   return dos::kOk;
+}
+
+}  // namespace
+
+dos::Error WriteWholeFile(dos::Machine& dos, std::string_view dos_path, std::string_view bytes) {
+  {
+    dos::File file;
+    if (dos::Error error = file.Create(dos, dos_path, 1); error != dos::kOk) return error;
+    if (dos::Error error = file.Close(); error != dos::kOk) {
+      dos.Erase(dos_path);
+      return error;
+    }
+  }
+  const dos::Error error = FillFile(dos, dos_path, bytes);
+  if (error != dos::kOk) dos.Erase(dos_path);
+  return error;
 }
 
 }  // namespace stand_ins

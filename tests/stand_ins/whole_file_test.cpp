@@ -1,0 +1,74 @@
+// Whole-file writes as COPY and pkunzip make them: a write that fails half way leaves no cut
+// file behind, and a file that could not be created at all (a read-only file, say) is never
+// erased. Faults come from the DOS layer's I/O hook.
+#include "stand_ins/private/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("whole_file_test_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home" / "drive_c");
+    dos::HostEnvironment host;
+    host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
+    host.working_directory = (root_ / "home" / "drive_c").string();
+    dos_ = dos::Machine(host);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string HostFile(const std::string& name) const {
+    return (root_ / "home" / "drive_c" / name).string();
+  }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(HostFile(name), std::ios::binary) << bytes;
+  }
+
+  fs::path root_;
+  dos::Machine dos_{dos::HostEnvironment{}};
+};
+
+TEST_F(WholeFileTest, EveryByteOfEverySizeArrives) {
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{65}, size_t{4096 + 63}, size_t{200001}}) {
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i) bytes += static_cast<char>(i * 7 + 3);
+    ASSERT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\OUT.DAT", bytes), dos::kOk) << size;
+    const dos::Result<std::string> back = stand_ins::ReadWholeFile(dos_, "C:\\OUT.DAT");
+    ASSERT_EQ(back.error, dos::kOk) << size;
+    EXPECT_TRUE(back.value == bytes) << size;
+  }
+}
+
+TEST_F(WholeFileTest, WriteFailingHalfWayLeavesNoCutFile) {
+  Put("OLD.DAT", "the old contents");
+  int writes = 0;
+  dos_.SetIoHook([&writes](dos::IoOp op, const std::string&) {
+    return op == dos::IoOp::Write && ++writes == 2 ? dos::kDiskWrite : dos::kOk;
+  });
+  EXPECT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\OLD.DAT", std::string(70000, 'x')),
+            dos::kDiskWrite);
+  EXPECT_FALSE(fs::exists(HostFile("OLD.DAT")));
+}
+
+TEST_F(WholeFileTest, FileThatCannotBeCreatedIsLeftAlone) {
+  Put("KEEP.DAT", "precious");
+  dos_.SetIoHook([](dos::IoOp op, const std::string&) {
+    return op == dos::IoOp::Create ? dos::kAccessDenied : dos::kOk;  // as for a read-only file
+  });
+  EXPECT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\KEEP.DAT", "new"), dos::kAccessDenied);
+  std::ifstream in(HostFile("KEEP.DAT"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+}  // namespace
