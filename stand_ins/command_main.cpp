@@ -45,7 +45,7 @@ int CommandMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
   if (arguments[run].size() > 2) line.push_back(arguments[run].substr(2));  // "/CECHO"
   line.insert(line.end(), arguments.begin() + static_cast<long>(run) + 1, arguments.end());
   Interpreter interpreter(dos, HostPrintCommand(dos));
-  return interpreter.RunCommandLine(JoinArguments(line));
+  return interpreter.RunCommandLine(CommandLineOfArguments(line));
 }
 
 }  // namespace stand_ins

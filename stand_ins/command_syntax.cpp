@@ -238,11 +238,14 @@ std::optional<std::string> LabelOfLine(std::string_view line) {
   return std::string(line.substr(pos, end - pos));
 }
 
-std::string JoinArguments(const std::vector<std::string>& arguments) {
+std::string CommandLineOfArguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1) return arguments.front();
   std::string line;
-  for (const std::string& argument : arguments) {
-    if (!line.empty()) line += ' ';
-    line += argument;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (i > 0) line += ' ';
+    const bool grouped = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+    line += grouped ? '"' + argument + '"' : argument;
   }
   return line;
 }

@@ -66,8 +66,12 @@ std::optional<IfCommand> ParseIf(std::string_view tail);
 // The label a batch line defines (":END" -> "END"), nullopt for other lines.
 std::optional<std::string> LabelOfLine(std::string_view line);
 
-// The command line of `command /C a b c`: the host arguments after /C joined by blanks, so
-// that `command /C "ECHO hi"` and `command /C ECHO hi` are the same line.
-std::string JoinArguments(const std::vector<std::string>& arguments);
+// The command line of `command /C a b c`, from the host arguments after /C. The DOS layer
+// splits a command tail at blanks and drops the quotes that group, so the line is rebuilt:
+// the arguments joined by blanks, each one that is empty or holds a blank quoted again
+// (`/C COPY "C:\MY DIR\A" B` keeps its one source; `/C X.BAT "" y` keeps an empty %1).
+// A single argument is the whole line as written, as a host shell passes
+// `command /C "ECHO a b"`.
+std::string CommandLineOfArguments(const std::vector<std::string>& arguments);
 
 }  // namespace stand_ins

@@ -81,5 +81,22 @@ TEST(CommandSyntax, IfForms) {
   EXPECT_FALSE(ParseIf(" ERRORLEVEL 1"));
 }
 
+// `command /C` rebuilds its line from the arguments the DOS layer split: what was grouped
+// in quotes is quoted again; one argument is a whole line as a host shell passes it.
+TEST(CommandSyntax, CommandLineFromArguments) {
+  struct {
+    std::vector<std::string> arguments;
+    const char* line;
+  } cases[] = {
+      {{}, ""},
+      {{"ECHO a > b"}, "ECHO a > b"},
+      {{"copy", "C:\\DB\\MYDB.QDI", "C:\\BACK\\MYDB.QDI"},
+       "copy C:\\DB\\MYDB.QDI C:\\BACK\\MYDB.QDI"},
+      {{"COPY", "C:\\MY DIR\\A", "B"}, "COPY \"C:\\MY DIR\\A\" B"},
+      {{"X.BAT", "", "y\tz"}, "X.BAT \"\" \"y\tz\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommandLineOfArguments(c.arguments), c.line) << c.line;
+}
+
 }  // namespace
 }  // namespace stand_ins
