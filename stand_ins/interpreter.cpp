@@ -210,11 +210,13 @@ void Interpreter::Delete(std::string_view tail) {
     return;
   }
   if (name == "*.*" || name == "*") {
+    // Only a typed Y deletes. Input that has ended answers no (a used-up script ends the
+    // program here instead), so an unattended run never waits and never deletes.
     console::WriteLine("All files in directory will be deleted!");
     console::Write("Are you sure (Y/N)?");
     const std::optional<input::Key> key = console::ReadKey();
-    const char answer = key && key->ch >= ' ' ? static_cast<char>(key->ch) : ' ';
-    console::WriteLine(std::string(1, answer));
+    const char answer = key && key->ch >= ' ' ? static_cast<char>(key->ch) : '\0';
+    console::WriteLine(answer == '\0' ? std::string() : std::string(1, answer));
     if (answer != 'Y' && answer != 'y') return;
   }
   const dos::Result<std::vector<dos::DirEntry>> listed = dos_.List(pattern);
