@@ -1,7 +1,8 @@
 // The printer behind the PRN: device: COPY to PRN: hands the file's bytes to the print
 // command named by QUILLDEX_PRINT (default "lp"), started directly (never through a host
-// shell) with the bytes on its standard input. QUILLDEX_PRINT may carry arguments after the
-// program name ("lp -d office"); they are split at blanks.
+// shell) with the bytes on its standard input and no arguments. QUILLDEX_PRINT names one
+// program (a name along the host PATH, or a host path, blanks and all); a printer other than
+// the default is chosen as lp chooses it (LPDEST) or by a small script named here.
 #pragma once
 
 #include <functional>
