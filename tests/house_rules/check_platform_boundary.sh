@@ -5,7 +5,7 @@
 set -u
 root="${1:?source root}"
 cd "$root" || exit 2
-files=$(git ls-files '*.cpp' '*.h' '*.hpp' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')
+files=$(git ls-files '*.cpp' '*.h' '*.hpp' 2>/dev/null || find . \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -not -path './build*' | sed 's|^\./||')
 bad=0
 for f in $files; do
   case "$f" in
