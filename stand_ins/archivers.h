@@ -1,9 +1,9 @@
 // The archivers: `pkzip ARCHIVE FILE...` stores the files under their own names (no
 // directories) in a new ZIP archive that replaces any old one; `pkunzip ARCHIVE [DESTDIR]`
 // writes every file of an archive into the directory (default: the current one), replacing
-// files of the same name. Both take DOS or host paths, print a line per file, and add ".ZIP"
-// to an archive name without an extension. Arguments beginning with '-' are options of the
-// originals and are ignored.
+// files of the same name. Both take DOS or host paths, names as written (no extension is
+// added), and print a line per file. They have no options: an argument beginning with '-' gets
+// the usage text.
 //
 // Exit codes: 0 done, 1 usage, 2 an input file or the archive is missing, 3 the archive is
 // damaged (or an entry cannot be a file name), 4 a file or the archive cannot be written.

@@ -7,11 +7,14 @@ std::string_view DosNamePart(std::string_view dos_path) {
   return split == std::string_view::npos ? dos_path : dos_path.substr(split + 1);
 }
 
-std::string WithZipExtension(std::string_view dos_path) {
-  std::string path(dos_path);
-  const std::string_view name = DosNamePart(dos_path);
-  if (!name.empty() && name.find('.') == std::string_view::npos) path += ".ZIP";
-  return path;
+std::optional<std::vector<std::string>> ArchiverPaths(const dos::Machine& dos,
+                                                      const std::vector<std::string>& arguments) {
+  std::vector<std::string> paths;
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || argument.front() == '-') return std::nullopt;
+    paths.push_back(dos.DosArgument(argument));
+  }
+  return paths;
 }
 
 }  // namespace stand_ins

@@ -1,16 +1,23 @@
-// File names on the command lines of the archivers (the arguments themselves are read with
-// dos::Machine::DosArgument).
+// File names on the command lines of the archivers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
 
 namespace stand_ins {
 
 // The file name at the end of a DOS path ("MYDB.QDL" of "C:\DB\MYDB.QDL", "X" of "D:X").
 std::string_view DosNamePart(std::string_view dos_path);
 
-// A name without an extension gets ".ZIP", as the archivers always did.
-std::string WithZipExtension(std::string_view dos_path);
+// The arguments of an archiver (UTF-8, as they arrive) as DOS paths (DosArgument); nullopt
+// when one is empty or an option ('-' first). The archivers take no options: one taken for a
+// file name would make or read a file of that name, and one ignored would hide that the
+// user asked for something they do not do.
+std::optional<std::vector<std::string>> ArchiverPaths(const dos::Machine& dos,
+                                                      const std::vector<std::string>& arguments);
 
 }  // namespace stand_ins

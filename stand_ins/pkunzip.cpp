@@ -46,16 +46,13 @@ bool ReadEntry(zip_t* zip, zip_uint64_t index, std::string& bytes, std::string& 
 }  // namespace
 
 int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
-  std::vector<std::string> paths;
-  for (const std::string& argument : arguments) {
-    if (!argument.empty() && argument.front() != '-') paths.push_back(dos.DosArgument(argument));
-  }
-  if (paths.empty() || paths.size() > 2) {
+  const std::optional<std::vector<std::string>> parsed = ArchiverPaths(dos, arguments);
+  if (!parsed || parsed->empty() || parsed->size() > 2) {
     console::WriteLine("Usage: PKUNZIP archive [directory]");
     return 1;
   }
-  std::string archive = paths[0];
-  if (!dos.Exists(archive)) archive = WithZipExtension(archive);
+  const std::vector<std::string>& paths = *parsed;
+  const std::string& archive = paths[0];
   const std::string named_directory = paths.size() > 1 ? paths[1] : std::string(".");
   std::string directory = named_directory;
 

@@ -46,15 +46,13 @@ std::vector<std::string> Expand(const dos::Machine& dos, const std::string& argu
 }  // namespace
 
 int PkzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
-  std::vector<std::string> paths;
-  for (const std::string& argument : arguments) {
-    if (!argument.empty() && argument.front() != '-') paths.push_back(dos.DosArgument(argument));
-  }
-  if (paths.size() < 2) {
+  const std::optional<std::vector<std::string>> parsed = ArchiverPaths(dos, arguments);
+  if (!parsed || parsed->size() < 2) {
     console::WriteLine("Usage: PKZIP archive file...");
     return 1;
   }
-  const std::string archive = WithZipExtension(paths.front());
+  const std::vector<std::string>& paths = *parsed;
+  const std::string& archive = paths.front();
 
   // Every input is read before the archive is touched.
   std::vector<Member> members;

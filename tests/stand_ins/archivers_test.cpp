@@ -66,6 +66,29 @@ TEST_F(ArchiversTest, MissingInputLeavesOldArchiveAlone) {
   EXPECT_EQ(Read("BACK/OLD.ZBK"), "old");
 }
 
+// Names are used as written, and an option (which these archivers do not have) is refused
+// before anything is read or written.
+TEST_F(ArchiversTest, NamesAsWrittenAndOptionsRefused) {
+  Write("BACK/OLD.ZBK", "old");
+  const ProcessRun plain = Run("pkzip", {"C:\\BACK\\NOEXT", "C:\\DB\\MYDB.QDL"});
+  EXPECT_EQ(plain.exit_code, 0) << plain.out;
+  EXPECT_EQ(Names("BACK/NOEXT"), (std::vector<std::string>{"MYDB.QDL"}));
+  EXPECT_FALSE(Read("BACK/NOEXT.ZIP"));
+  EXPECT_EQ(Run("pkunzip", {"C:\\BACK\\NOEXT.ZIP", "C:\\WORK"}).exit_code, 2);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-a", "C:\\BACK\\OLD.ZBK", "C:\\DB\\MYDB.QDL"},
+        std::vector<std::string>{"C:\\BACK\\OLD.ZBK", "", "C:\\DB\\MYDB.QDL"}}) {
+    const ProcessRun run = Run("pkzip", args);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "Usage: PKZIP archive file...\n");
+  }
+  EXPECT_EQ(Read("BACK/OLD.ZBK"), "old");
+  EXPECT_EQ(Run("pkunzip", {"-o", "C:\\BACK\\NOEXT", "C:\\WORK"}).exit_code, 1);
+  EXPECT_EQ(Run("pkunzip", {"C:\\BACK\\NOEXT", ""}).exit_code, 1);
+  EXPECT_FALSE(Read("WORK/MYDB.QDL"));
+}
+
 TEST_F(ArchiversTest, BadOrMissingArchiveWritesNothing) {
   Write("BACK/BAD.ZBK", "PK\x03\x04 this is not really a ZIP archive");
   const ProcessRun bad = Run("pkunzip", {"C:\\BACK\\BAD.ZBK", "C:\\DEST\\"});
@@ -97,10 +120,10 @@ TEST_F(ArchiversTest, EntryNamesCannotLeaveTheDirectory) {
     }
   }
   ASSERT_EQ(zip_close(zip), 0);
-  const ProcessRun run = Run("pkunzip", {"C:\\BACK\\EVIL", "C:\\DEST"});
+  const ProcessRun run = Run("pkunzip", {"C:\\BACK\\EVIL.ZIP", "C:\\DEST"});
   EXPECT_EQ(run.exit_code, 2) << "DEST does not exist yet";
   std::filesystem::create_directories(drive_c_ / "DEST");
-  const ProcessRun again = Run("pkunzip", {"C:\\BACK\\EVIL", "C:\\DEST"});
+  const ProcessRun again = Run("pkunzip", {"C:\\BACK\\EVIL.ZIP", "C:\\DEST"});
   EXPECT_EQ(again.exit_code, 0) << again.out;
   EXPECT_EQ(Read("DEST/OUTSIDE.TXT"), data);
   EXPECT_EQ(Read("DEST/INNER.TXT"), data);
