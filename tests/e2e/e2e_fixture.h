@@ -1,6 +1,7 @@
 // End-to-end runs of the real programs (qdmain, quilldex) as child processes: headless, driven
 // by a script on QUILLDEX_SCRIPT_FD, with QUILLDEX_HOME, a drive D: and the trace in a
-// temporary directory and the clock fixed. Snapshots are read back as indexed PNGs.
+// temporary directory and the clock fixed. Snapshots are read back as indexed PNGs; Databases
+// are made and read back with the record store, on the same drives the programs see.
 #pragma once
 
 #include <fcntl.h>
@@ -14,11 +15,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "listscreen/item_list.h"
+#include "platform/dos/dos.h"
 #include "platform/video/framebuffer.h"
+#include "store/chains.h"
+#include "store/check.h"
+#include "store/database.h"
 
 namespace e2e {
 
@@ -130,6 +137,68 @@ class E2eTest : public ::testing::Test {
     std::ofstream(root_ / relative, std::ios::binary) << bytes;
   }
   bool Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+  // A small program (a shell script) that stands in for a DOS one.
+  void WriteStub(const std::string& relative, const std::string& script) {
+    Write(relative, "#!/bin/sh\n" + script);
+    fs::permissions(root_ / relative, fs::perms::owner_all);
+  }
+
+  // The DOS machine the programs see (drive D: is root_/d, its current directory D:\).
+  std::unique_ptr<dos::Machine> Machine() const {
+    dos::HostEnvironment host;
+    host.variables["QUILLDEX_HOME"] = env_.at("QUILLDEX_HOME");
+    host.variables["QUILLDEX_DRIVE_D"] = env_.at("QUILLDEX_DRIVE_D");
+    host.working_directory = (root_ / "d").string();
+    return std::make_unique<dos::Machine>(host);
+  }
+  struct NewRecord {
+    std::string topic, key;
+    int day = 0, month = 0, year = 0;
+    std::string program, parameters;
+  };
+  // Builds the closed Database dbas_name ("D:\TEST") with these records, slot 0 first.
+  void MakeDatabase(const std::string& dbas_name, const std::vector<NewRecord>& records) {
+    struct Reports : store::FailureReporter {
+      void FileError(int operation, dos::Error) override { ADD_FAILURE() << "op " << operation; }
+      void Corruption() override { ADD_FAILURE() << "corruption"; }
+    } reports;
+    struct Dialog : store::OpenFailureDialog {
+      store::OpenFailureAnswer AskOpenFailure() override {
+        return store::OpenFailureAnswer::kCancel;
+      }
+    } dialog;
+    const std::unique_ptr<dos::Machine> machine = Machine();
+    store::Database db;
+    db.dos = machine.get();
+    db.reporter = &reports;
+    store::SetDatabasePath(db, dbas_name);
+    ASSERT_TRUE(store::OpenDatabase(db, dialog));
+    auto list = std::make_unique<listscreen::ItemList>();
+    for (const NewRecord& r : records) {
+      db.current = store::BlankRecord();
+      db.current.data.topic.Set(r.topic);
+      db.current.index.key.Set(r.key);
+      db.current.index.day = static_cast<uint8_t>(r.day);
+      db.current.index.month = static_cast<uint8_t>(r.month);
+      db.current.index.year = static_cast<int16_t>(r.year);
+      db.current.data.program.Set(r.program);
+      db.current.data.parameters.Set(r.parameters);
+      ASSERT_TRUE(store::AddRecord(db, *list).has_value());
+    }
+    ASSERT_TRUE(store::CloseDatabase(db));
+  }
+  // The three files of dbas_name as they are on disk, and whether they keep every rule of a
+  // Database (closed: InUse 32767; open: claimed, InUse 32766).
+  store::LoadedDatabase LoadDatabase(const std::string& dbas_name) const {
+    return store::LoadDatabase(*Machine(), dbas_name);
+  }
+  static std::string Problems(const store::CheckReport& report) {
+    std::string text;
+    for (const store::CheckProblem& p : report.problems) {
+      text += std::to_string(p.rule) + ": " + p.text + "\n";
+    }
+    return text;
+  }
   Snapshot Snap(const std::string& name) const {
     return ReadSnapshot(root_ / "snaps" / (name + ".png"));
   }
