@@ -1,5 +1,6 @@
 #include "stand_ins/viewer.h"
 
+#include "platform/automation/script.h"
 #include "platform/console/console.h"
 #include "stand_ins/private/whole_file.h"
 
@@ -46,7 +47,8 @@ int QdviewMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     return 2;
   }
   const std::string text = ViewableText(read.value);
-  if (console::StdoutIsTerminal()) {
+  // A scripted session cannot type into a pager, so under a script the text is printed.
+  if (console::StdoutIsTerminal() && automation::ProcessScript() == nullptr) {
     const dos::ExecResult run = dos.RunHostWithInput(PagerCommand(dos), console::Cp437ToUtf8(text));
     if (run.error == dos::kOk) return 0;
   }

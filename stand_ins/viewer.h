@@ -2,7 +2,8 @@
 // converted to UTF-8, carriage returns are dropped and it ends at the end-of-file mark (^Z).
 // On a terminal the text goes to the pager named by $PAGER (default "less"; arguments after
 // the name are split at blanks), started directly with the text on its standard input; when
-// standard output is not a terminal, or the pager cannot be started, the text is printed.
+// standard output is not a terminal, a script drives the session (QUILLDEX_SCRIPT_FD), or the
+// pager cannot be started, the text is printed.
 // Exit codes: 0 shown, 1 usage, 2 the file cannot be read.
 #pragma once
 
