@@ -2,6 +2,9 @@
 // files, host and DOS paths, and what a missing input or a damaged archive does.
 #include <zip.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,30 @@ TEST_F(ArchiversTest, RoundTripKeepsEveryByteAndReplacesOldFiles) {
   EXPECT_EQ(Read("DEST/MYDB.QDI"), repetitive_);
   EXPECT_EQ(Read("DEST/MYDB.QDD"), "");
   EXPECT_FALSE(Read("DEST/MYDB.QDL")) << "a second file beside mydb.qdl";
+}
+
+// The compressed backup and its restore as the suite runs them: the launcher has the command
+// interpreter run the delivered QDZIPBAK.BAT from C:\QUILLDEX with the archive and the DBasName
+// (the DOS layer hands the tail over split at blanks); the restore runs pkunzip with the archive
+// and the destination directory.
+TEST_F(ArchiversTest, BackupBatchAndRestoreAsTheSuiteRunThem) {
+  std::ifstream batch(std::string(QUILLDEX_SOURCE_DIR) + "/data/QDZIPBAK.BAT", std::ios::binary);
+  Write("QUILLDEX/QDZIPBAK.BAT", std::string(std::istreambuf_iterator<char>(batch), {}));
+  std::filesystem::create_symlink(stand_ins_test::BinDir() + "/pkzip", Host("QUILLDEX/PKZIP.EXE"));
+  std::filesystem::create_directories(drive_c_ / "BACK");
+  const ProcessRun backup =
+      Run("command", {"/C", "QDZIPBAK.BAT", "C:\\BACK\\MYDB.ZBK", "C:\\DB\\MYDB"},
+          {{"QUILLDEX_PATH", "C:\\QUILLDEX"}}, Host("QUILLDEX"));
+  EXPECT_EQ(backup.exit_code, 0) << backup.out;
+  EXPECT_EQ(backup.out, "  Adding: MYDB.QDL\n  Adding: MYDB.QDI\n  Adding: MYDB.QDD\n");
+  EXPECT_EQ(Names("BACK/MYDB.ZBK"), (std::vector<std::string>{"MYDB.QDL", "MYDB.QDI", "MYDB.QDD"}));
+
+  std::filesystem::create_directories(drive_c_ / "DEST");
+  const ProcessRun restore = Run("pkunzip", {"C:\\BACK\\MYDB.ZBK", "C:\\DEST"});
+  EXPECT_EQ(restore.exit_code, 0) << restore.out;
+  EXPECT_EQ(Read("DEST/MYDB.QDL"), binary_);
+  EXPECT_EQ(Read("DEST/MYDB.QDI"), repetitive_);
+  EXPECT_EQ(Read("DEST/MYDB.QDD"), "");
 }
 
 TEST_F(ArchiversTest, MissingInputLeavesOldArchiveAlone) {

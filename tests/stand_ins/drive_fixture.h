@@ -40,11 +40,12 @@ class DriveFixture : public ::testing::Test {
   }
   std::string Host(const std::string& path) const { return (drive_c_ / path).string(); }
 
-  // Runs a program of build/bin in C:\WORK.
-  ProcessRun Run(const std::string& program, const std::vector<std::string>& args) {
-    const std::map<std::string, std::string> env{{"QUILLDEX_HOME", (root_ / "home").string()},
-                                                 {"QUILLDEX_CLOCK", "1994-03-05T10:20:30"}};
-    return RunProgram(BinDir() + "/" + program, args, Host("WORK"), env);
+  // Runs a program of build/bin in C:\WORK (or the host directory cwd).
+  ProcessRun Run(const std::string& program, const std::vector<std::string>& args,
+                 std::map<std::string, std::string> env = {}, const std::string& cwd = "") {
+    env.emplace("QUILLDEX_HOME", (root_ / "home").string());
+    env.emplace("QUILLDEX_CLOCK", "1994-03-05T10:20:30");
+    return RunProgram(BinDir() + "/" + program, args, cwd.empty() ? Host("WORK") : cwd, env);
   }
 
   std::filesystem::path root_, drive_c_;
