@@ -332,21 +332,25 @@ void MainLoop(App& app) {
   }
 }
 
-void RedrawMainScreen(App& app) {
-  ui::DrawMainScreen(app.tk(), ui::Redraw::kPartial);
+namespace {
+
+void DrawMainScreenWithRecord(App& app, ui::Redraw redraw) {
+  ui::DrawMainScreen(app.tk(), redraw);
   DrawJoinButton(app, app.modes.join_mode);
+  if (redraw == ui::Redraw::kFull) ui::ShowClipboard(app.tk());
   MarkRecordAreaDrawnOver(app, ' ');  // the record panel must be drawn in full
   ShowRecord(app);
   DrawCaption(app);
 }
 
+}  // namespace
+
+void RedrawMainScreen(App& app) {
+  DrawMainScreenWithRecord(app, ui::Redraw::kPartial);
+}
+
 void DrawWholeMainScreen(App& app) {
-  ui::DrawMainScreen(app.tk(), ui::Redraw::kFull);
-  DrawJoinButton(app, app.modes.join_mode);
-  ui::ShowClipboard(app.tk());
-  MarkRecordAreaDrawnOver(app, ' ');
-  ShowRecord(app);
-  DrawCaption(app);
+  DrawMainScreenWithRecord(app, ui::Redraw::kFull);
 }
 
 }  // namespace shell
