@@ -128,6 +128,8 @@ CopyOutcome CopyCommand(dos::Machine& dos, const PrintCommand& print, std::strin
   }
   const std::string& source = paths[0];
   const std::string destination = paths.size() > 1 ? paths[1] : std::string();
+  // A wildcard destination ("*.BAK") would be created as a file named with the '*' itself.
+  if (HasWildcards(destination)) return Failed(dos::kPathNotFound, "File creation error", 0);
 
   const bool wild = HasWildcards(NamePart(source));
   std::vector<std::string> sources;

@@ -2,7 +2,8 @@
 // the printer (PRN, PRN:, LPT1, LPT1:). A source with wildcards copies every matching file into
 // a directory, or joins them into one file, naming each as it goes. With no destination the
 // copy goes into the current directory. Switches (/A, /B, /V) are accepted and ignored; '+'
-// is not an operator. Messages are DOS's; the count line ends every run.
+// is not an operator, and a destination with wildcards is refused. Messages are DOS's; the
+// count line ends every run. A copy that fails part way leaves no cut file behind.
 #pragma once
 
 #include <string_view>
