@@ -232,8 +232,8 @@ std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_vi
       if (found) break;
     }
   }
-  // Shown and stored as DOS shows every name.
-  if (found) found = config::UpperCase(*found);
+  // The directory searched and the name as typed, as the search found it: that is what the
+  // record stores (names are matched without regard to case when it is opened or run).
   return found;
 }
 

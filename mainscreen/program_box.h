@@ -18,7 +18,8 @@ void ProgramBox(MainContext& ctx, bool run_at_once);
 
 // Locate's search: a Program without "." as Program + ".COM", then ".EXE", then ".BAT"; one
 // with "." as written; each in the current directory and then along the DOS PATH, by its
-// file-name part. Gives the full name found, upper-cased.
+// file-name part. Gives the full name found: the directory searched followed by the name as
+// typed (with the extension added).
 std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_view program);
 
 }  // namespace mainscreen

@@ -31,14 +31,14 @@ const LocateCase kLocateCases[] = {
     {"ExeBeatsBatEvenEarlierOnThePath",
      {"BIN/TOOL.BAT", "TOOLS/TOOL.EXE"},
      "tool",
-     "D:\\TOOLS\\TOOL.EXE"},
+     "D:\\TOOLS\\tool.EXE"},
     {"ComBeatsExe", {"TOOLS/TOOL.COM", "BIN/TOOL.EXE"}, "TOOL", "D:\\TOOLS\\TOOL.COM"},
-    {"BatOnlyWhenNoComOrExe", {"TOOLS/SOLO.BAT"}, "solo", "D:\\TOOLS\\SOLO.BAT"},
+    {"BatOnlyWhenNoComOrExe", {"TOOLS/SOLO.BAT"}, "solo", "D:\\TOOLS\\solo.BAT"},
     {"CurrentDirectoryComesFirst", {"TOOL.EXE", "BIN/TOOL.EXE"}, "TOOL", "D:\\TOOL.EXE"},
     {"WithAnExtensionExactlyAsWritten",
      {"BIN/TOOL.EXE", "TOOLS/TOOL.TXT"},
      "tool.txt",
-     "D:\\TOOLS\\TOOL.TXT"},
+     "D:\\TOOLS\\tool.txt"},
     {"OnlyTheFileNamePartIsSearched",
      {"TOOLS/EDIT.EXE"},
      "C:\\NOWHERE\\EDIT.EXE",
@@ -61,11 +61,11 @@ TEST_P(LocateSession, LocateWritesTheFoundPath) {
   const LocateCase& c = GetParam();
   for (const std::string& file : c.files) WriteHostFile(file);
   const int slot = AddWithProgram(c.program, "args");
-  Keys({"L", "A"});
+  Keys({"L", "C", "A"});  // Check then opens what Locate wrote, whatever its case
   ProgramBox(*ctx_, false);
   EXPECT_EQ(ProgramOf(slot), c.found.empty() ? c.program : c.found);
   EXPECT_EQ(Read(slot).data.parameters.Get(), "args");
-  EXPECT_EQ(device_->beeps, c.found.empty() ? 1 : 0);
+  EXPECT_EQ(device_->beeps, c.found.empty() ? 2 : 0);
   ExpectSound();
 }
 
