@@ -10,9 +10,6 @@
 
 namespace stand_ins {
 
-// The file name at the end of a DOS path ("MYDB.QDL" of "C:\DB\MYDB.QDL", "X" of "D:X").
-std::string_view DosNamePart(std::string_view dos_path);
-
 // The arguments of an archiver (UTF-8, as they arrive) as DOS paths (DosArgument); nullopt
 // when one is empty or an option ('-' first). The archivers take no options: one taken for a
 // file name would make or read a file of that name, and one ignored would hide that the

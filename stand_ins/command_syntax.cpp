@@ -83,6 +83,14 @@ std::string UpperAscii(std::string_view text) {
   return upper;
 }
 
+std::string Unquote(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '"') out += c;
+  }
+  return out;
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "stand_ins/command_syntax.h"
+#include "stand_ins/path_parts.h"
 #include "stand_ins/private/whole_file.h"
 
 namespace stand_ins {
@@ -12,30 +13,6 @@ namespace {
 
 bool HasWildcards(std::string_view path) {
   return path.find_first_of("*?") != std::string::npos;
-}
-
-std::string Unquote(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '"') out += c;
-  }
-  return out;
-}
-
-// The directory part of a DOS path as written ("C:\X\" of "C:\X\*.QDL", "D:" of "D:A"), and
-// the name after it.
-std::string_view DirectoryPart(std::string_view path) {
-  const size_t split = path.find_last_of("\\:");
-  return split == std::string_view::npos ? std::string_view() : path.substr(0, split + 1);
-}
-std::string_view NamePart(std::string_view path) {
-  return path.substr(DirectoryPart(path).size());
-}
-
-std::string InDirectory(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-  return path + std::string(name);
 }
 
 bool IsPrinter(std::string_view destination) {

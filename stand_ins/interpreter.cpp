@@ -4,6 +4,7 @@
 
 #include "platform/console/console.h"
 #include "stand_ins/copy_command.h"
+#include "stand_ins/path_parts.h"
 #include "stand_ins/program_search.h"
 
 namespace stand_ins {
@@ -11,14 +12,6 @@ namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string Unquote(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '"') out += c;
-  }
-  return out;
 }
 
 // The first argument of a tail, without quotes; empty when there is none.
@@ -200,9 +193,8 @@ void Interpreter::ChangeDrive(char drive) {
 void Interpreter::Delete(std::string_view tail) {
   const std::string pattern = FirstArgument(tail);
   if (pattern.empty()) return Fail(dos::kInvalidFunction, "Required parameter missing");
-  const size_t split = pattern.find_last_of("\\:");
-  const std::string directory = split == std::string::npos ? "" : pattern.substr(0, split + 1);
-  const std::string name = pattern.substr(directory.size());
+  const std::string directory(DirectoryPart(pattern));
+  const std::string name(NamePart(pattern));
   if (name.find_first_of("*?") == std::string::npos) {
     if (dos::Error error = dos_.Erase(pattern); error != dos::kOk) {
       Fail(error, FileErrorMessage(error == dos::kPathNotFound ? dos::kFileNotFound : error));

@@ -11,6 +11,7 @@
 #include "stand_ins/archivers.h"
 #include "stand_ins/arguments.h"
 #include "stand_ins/command_syntax.h"
+#include "stand_ins/path_parts.h"
 #include "stand_ins/private/whole_file.h"
 
 namespace stand_ins {
@@ -33,12 +34,12 @@ uint16_t DosTime(const dos::DateTime& t) {
 
 // The files one argument names: itself, or every file a wildcard matches.
 std::vector<std::string> Expand(const dos::Machine& dos, const std::string& argument) {
-  if (DosNamePart(argument).find_first_of("*?") == std::string_view::npos) return {argument};
+  if (NamePart(argument).find_first_of("*?") == std::string_view::npos) return {argument};
   std::vector<std::string> files;
   const dos::Result<std::vector<dos::DirEntry>> listed = dos.List(argument);
-  const std::string directory = argument.substr(0, argument.size() - DosNamePart(argument).size());
+  const std::string_view directory = DirectoryPart(argument);
   for (const dos::DirEntry& entry : listed.value) {
-    if (!entry.is_directory) files.push_back(directory + entry.name);
+    if (!entry.is_directory) files.push_back(std::string(directory) + entry.name);
   }
   return files;
 }
@@ -66,7 +67,7 @@ int PkzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     for (const std::string& file : files) {
       Member member;
       member.dos_path = file;
-      member.name = UpperAscii(DosNamePart(file));
+      member.name = UpperAscii(NamePart(file));
       dos::Result<std::string> read = ReadWholeFile(dos, file);
       if (!read.ok() || member.name.empty()) {
         console::WriteLine("File not found: " + file);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "stand_ins/command_syntax.h"
+#include "stand_ins/path_parts.h"
 
 namespace stand_ins {
 namespace {
@@ -24,21 +25,13 @@ std::vector<std::string> PathDirectories(const dos::Machine& dos) {
   return directories;
 }
 
-std::string InDirectory(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  const char last = directory.back();
-  if (last == '\\' || last == ':') return directory + std::string(name);
-  return directory + "\\" + std::string(name);
-}
-
 }  // namespace
 
 std::optional<FoundProgram> FindProgram(const dos::Machine& dos, std::string_view word) {
   if (word.empty()) return std::nullopt;
-  const size_t split = word.find_last_of("\\:");
-  const bool has_directory = split != std::string_view::npos;
-  const std::string directory(has_directory ? word.substr(0, split + 1) : std::string_view());
-  const std::string_view name = has_directory ? word.substr(split + 1) : word;
+  const std::string directory(DirectoryPart(word));
+  const bool has_directory = !directory.empty();
+  const std::string_view name = NamePart(word);
   if (name.empty() || name == "." || name == "..") return std::nullopt;
 
   std::vector<std::string> candidates;
