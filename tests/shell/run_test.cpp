@@ -379,6 +379,20 @@ TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL")));
 }
 
+// The settings file beside the "I@" path names the TransientFile's drive and the backup path
+// the state file carries (upper-cased).
+TEST_F(RunTest, SettingsBesideTheProgramPathNameTheTransientDrive) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  WriteHost("d/WORK/QUILLDEX.INI",
+            "[QuillDex]\r\n[General]\r\nTransientFileOnDrive=D\r\nDefaultBackupPath=d:\\bak\\\r\n");
+  device_->Char('O');
+  device_->Char('O');
+  EXPECT_EQ(Run({"TEST", kLaunch, "I@D:\\WORK\\QDMAIN.EXE"}), shell::kHandOffExitCode);
+  EXPECT_EQ(ReadHost("d/QUILLDEX.$$$"), "D:\\WORK\\TEST");
+  EXPECT_FALSE(fs::exists(Host("home/drive_c/QUILLDEX.$$$")));
+  EXPECT_EQ(ReadHost("d/WORK/TEST.TMP").substr(325, 8), std::string("\x07") + "D:\\BAK\\");
+}
+
 // Damaged hand-off files take their failure path: a report that lets the program go on, or
 // nothing taken back; never a crash.
 TEST_F(RunTest, DamagedHandOffFilesAreReportedOrIgnored) {
