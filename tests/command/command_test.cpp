@@ -272,6 +272,14 @@ const Case kCases[] = {
      "C:\\WORK\\SUB\nInvalid directory\nC:\\WORK\\SUB\nC:\\WORK\n",
      3},
 
+    {"DriveChangeAndUnknownDrive",
+     {{"WORK/T.BAT", "@ECHO OFF\r\nd:\r\nCD\r\nQ:\r\nCD\r\nCD C:\r\nEXIT3\r\n"}},
+     {"/C", "T"},
+     "D:\\\nInvalid drive specification\nD:\\\nC:\\WORK\n",
+     3,
+     {},
+     {{"QUILLDEX_DRIVE_D", "@ROOT"}}},
+
     // --- PAUSE ---
     {"PauseTakesScriptedKey",
      {},
