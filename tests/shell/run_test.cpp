@@ -379,6 +379,31 @@ TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL")));
 }
 
+// Autoget runs at a restart too: today's records replace the list taken back; without any,
+// the list taken back stays.
+TEST_F(RunTest, AutogetAtARestartKeepsTheListUnlessTodayHasRecords) {
+  struct {
+    int day;
+    std::vector<int16_t> items;
+  } const cases[] = {{21, {2}}, {20, {0, 1}}};
+  for (const auto& c : cases) {
+    Reset();
+    MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {c.day, 12, 1995, "C"}});
+    auto list = std::make_unique<listscreen::ItemList>();
+    list->Append(0);
+    list->Append(1);
+    list->current = 2;
+    std::vector<uint8_t> block(listscreen::kItemListBlockBytes);
+    listscreen::EncodeItemListBlock(
+        *list, std::span<uint8_t, listscreen::kItemListBlockBytes>(block.data(), block.size()));
+    WriteHost("d/WORK/TEST.THL", std::string(block.begin(), block.end()));
+    EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp) << c.day;
+    EXPECT_EQ(Items(), c.items) << c.day;
+    EXPECT_EQ(app_->list->current, c.items.size() == 1 ? 1 : 2) << c.day;
+    EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.THL"))) << c.day;
+  }
+}
+
 // The settings file beside the "I@" path names the TransientFile's drive and the backup path
 // the state file carries (upper-cased).
 TEST_F(RunTest, SettingsBesideTheProgramPathNameTheTransientDrive) {
