@@ -16,11 +16,13 @@
 namespace stand_ins {
 namespace {
 
-// The file name an entry is written under, or empty when it cannot be one.
+// The file name an entry is written under, or empty when it cannot be one (a drive, a
+// wildcard, or a character the PC set lacks, which became '?').
 std::string EntryFileName(std::string_view entry) {
   const size_t split = entry.find_last_of("/\\");
   const std::string_view name = split == std::string_view::npos ? entry : entry.substr(split + 1);
-  if (name.empty() || name == "." || name == ".." || name.find(':') != std::string_view::npos) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(":*?") != std::string_view::npos) {
     return {};
   }
   return std::string(name);
@@ -77,8 +79,10 @@ int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
   const zip_int64_t count = zip_get_num_entries(zip, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
-    const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
-    const std::string entry = raw == nullptr ? std::string() : std::string(raw);
+    // STRICT: a name without the UTF-8 flag is in the PC set (as pkzip writes them), one with
+    // it in UTF-8 (as other ZIP tools may); libzip gives both as UTF-8.
+    const char* utf8 = zip_get_name(zip, index, ZIP_FL_ENC_STRICT);
+    const std::string entry = utf8 == nullptr ? std::string() : console::Utf8ToCp437(utf8);
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a directory
     const std::string name = EntryFileName(entry);
     if (name.empty()) {

@@ -134,16 +134,19 @@ TEST_F(ArchiversTest, BadOrMissingArchiveWritesNothing) {
   EXPECT_FALSE(Read("WORK/MYDB.QDI"));
 }
 
-TEST_F(ArchiversTest, EntryNamesCannotLeaveTheDirectory) {
+TEST_F(ArchiversTest, EntryNamesBecomePlainFileNamesInTheDirectory) {
   std::filesystem::create_directories(drive_c_ / "BACK");
   zip_t* zip = zip_open(Host("BACK/EVIL.ZIP").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
   ASSERT_NE(zip, nullptr);
   const std::string data = "payload";
-  for (const char* name : {"../../OUTSIDE.TXT", "SUB/INNER.TXT", "SUB/"}) {
+  // The last two are UTF-8 names, as other ZIP tools write them: one the PC set has, one not.
+  for (const char* name :
+       {"../../OUTSIDE.TXT", "SUB/INNER.TXT", "SUB/", "CAF\u00c9.TXT", "\u20ac.TXT"}) {
     if (std::string(name).back() == '/') {
       zip_dir_add(zip, name, 0);
     } else {
-      zip_file_add(zip, name, zip_source_buffer(zip, data.data(), data.size(), 0), 0);
+      zip_file_add(zip, name, zip_source_buffer(zip, data.data(), data.size(), 0),
+                   ZIP_FL_ENC_UTF_8);
     }
   }
   ASSERT_EQ(zip_close(zip), 0);
@@ -151,9 +154,12 @@ TEST_F(ArchiversTest, EntryNamesCannotLeaveTheDirectory) {
   EXPECT_EQ(run.exit_code, 2) << "DEST does not exist yet";
   std::filesystem::create_directories(drive_c_ / "DEST");
   const ProcessRun again = Run("pkunzip", {"C:\\BACK\\EVIL.ZIP", "C:\\DEST"});
-  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_EQ(again.exit_code, 3) << again.out;
+  EXPECT_NE(again.out.find("Skipping ?.TXT: not a file name\n"), std::string::npos) << again.out;
   EXPECT_EQ(Read("DEST/OUTSIDE.TXT"), data);
   EXPECT_EQ(Read("DEST/INNER.TXT"), data);
+  EXPECT_EQ(Read("DEST/CAF\u00c9.TXT"), data);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_c_ / "DEST"), {}), 3);
   EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "OUTSIDE.TXT"));
   EXPECT_FALSE(std::filesystem::exists(drive_c_ / "DEST" / "SUB"));
 }
