@@ -125,6 +125,33 @@ TEST_F(RetrievalTest, KeyScanReadsTheIndexFileInBlocks) {
   EXPECT_EQ(Items(), (std::vector<int16_t>{1100}));
 }
 
+// A failed open or read of the IndexFile during a scan is reported with its number (21, 23)
+// and the scan stops, finding nothing. (After a fatal report the store refuses every further
+// call, hence one Database per case.)
+struct ScanFault {
+  dos::IoOp op;
+  int reported;
+};
+class KeyScanFailure : public RetrievalTest, public ::testing::WithParamInterface<ScanFault> {};
+
+TEST_P(KeyScanFailure, IsReportedAndStops) {
+  Add({{"AB"}, {"AC"}});
+  const ScanFault fault = GetParam();
+  machine_->SetIoHook([fault](dos::IoOp op, const std::string& path) {
+    return op == fault.op && path.ends_with(".QDI") ? dos::kAccessDenied : dos::kOk;
+  });
+  PreviousList();
+  EXPECT_FALSE(retrieval::KeyScan(db_, *list_, "A"));
+  EXPECT_EQ(reports_.operations, std::vector<int>{fault.reported});
+  EXPECT_EQ(Items(), (std::vector<int16_t>{7, 8}));
+  machine_->SetIoHook({});
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndRead, KeyScanFailure,
+                         ::testing::Values(ScanFault{dos::IoOp::Open, 21},
+                                           ScanFault{dos::IoOp::Read, 23}),
+                         [](const auto& info) { return std::to_string(info.param.reported); });
+
 TEST_F(RetrievalTest, RecordRangeFetch) {
   Add(std::vector<Rec>(20, Rec{"R"}));
   ASSERT_TRUE(store::DeleteRecordAt(db_, 9));  // RecordNumber 10
