@@ -76,7 +76,10 @@ void ReportFileError(App& app, int operation) {
 void ReportCommandError(App& app, dos::Error error) {
   if (!app.toolkit) Terminate(app);
   ui::Toolkit& tk = app.tk();
-  if (!tk.graphics_open && !ui::OpenGraphics(tk)) Terminate(app);
+  // The screen comes back as at start-up, and ends the program the same way when it cannot.
+  if (!tk.graphics_open && !ui::OpenGraphics(tk)) {
+    EndProgram(app, ui::kGraphicsUnavailableExitCode);
+  }
   MarkRecordAreaDrawnOver(app, 'X');
   ui::FillRect(tk, {0, 0, 639, 479}, ui::colour::kBlack);
   const ui::Box& box = tk.layout.boxes.plain[1];

@@ -331,6 +331,16 @@ TEST_F(RunTest, CommandErrorReopensGraphicsAndEnds) {
   EXPECT_EQ(device_->beeps, 1);
   EXPECT_EQ(Pixel(30, 100), app_->tk().colours.ButtonColor);  // the error box
   EXPECT_EQ(Pixel(5, 300), 0);                                // the screen around it cleared
+
+  // When the screen cannot come back, the program ends as a start without graphics does.
+  ui::CloseGraphics(app_->tk());
+  device_->graphics_fails = true;
+  try {
+    shell::ReportCommandError(*app_, 2);
+    ADD_FAILURE() << "returned";
+  } catch (const shell::Termination& end) {
+    EXPECT_EQ(end.exit_code, ui::kGraphicsUnavailableExitCode);
+  }
 }
 
 TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {

@@ -55,11 +55,19 @@ class TestDevice : public video::HeadlessDevice {
     }
     video::HeadlessDevice::WaitForEvent();
   }
+  bool EnterGraphics(std::string& error) override {
+    if (graphics_fails) {
+      error = "no screen";
+      return false;
+    }
+    return video::HeadlessDevice::EnterGraphics(error);
+  }
   void Beep(int freq_hz, int duration_ms) override {
     ++beeps;
     video::HeadlessDevice::Beep(freq_hz, duration_ms);
   }
   int beeps = 0;
+  bool graphics_fails = false;  // EnterGraphics fails (no display)
   // The pointer limits (min x, max x, min y, max y) at each wait for input.
   std::vector<std::array<int, 4>> limits_at_wait;
 
