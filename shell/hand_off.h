@@ -8,8 +8,10 @@
 //   list file      DBasName.THL           one 65,032-byte record, the ItemList block
 //
 // Both hand-off files are erased as soon as they have been read back. A state file written
-// for another Database (its DBasName differs from the one being opened) is never taken back:
-// it is erased unread, and so is the list file beside it, whose slots belong elsewhere.
+// for another Database (the DBasName inside differs from the one being opened, as after the
+// files were copied or moved) is not taken back, since it would switch the program to that
+// Database: it is erased with nothing taken from it, and so is the list file beside it, whose
+// slots belong elsewhere.
 #pragma once
 
 #include <cstdint>
