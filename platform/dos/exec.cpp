@@ -186,6 +186,12 @@ ExecResult SpawnAndWait(const std::string& program, std::vector<std::string>& ar
   return result;
 }
 
+// A host path as the child will see it from cwd (not folded: ".." after a symbolic link is
+// the kernel's business).
+std::string FromDirectory(const std::string& cwd, const std::string& path) {
+  return path.front() == '/' ? path : internal::JoinHost(cwd, path);
+}
+
 // The host file a host program name stands for: a name with '/' is a path (relative to cwd);
 // a bare name is looked for in each directory of the host PATH in turn (an empty entry is the
 // working directory), taking the first executable regular file. A name found only as a file
@@ -194,14 +200,14 @@ Result<std::string> FindHostProgram(const std::string& name,
                                     const std::map<std::string, std::string>& variables,
                                     const std::string& cwd) {
   if (name.empty()) return {{}, kFileNotFound};
-  if (name.find('/') != std::string::npos) return {internal::NormalizeHostPath(name, cwd), kOk};
+  if (name.find('/') != std::string::npos) return {FromDirectory(cwd, name), kOk};
   const auto path = variables.find("PATH");
   const std::string search =
       path == variables.end() ? "/usr/local/bin:/usr/bin:/bin" : path->second;
   Error error = kFileNotFound;
   for (const std::string& directory : internal::SplitOn(search, ':')) {
-    const std::string candidate = internal::NormalizeHostPath(
-        internal::JoinHost(directory.empty() ? "." : directory, name), cwd);
+    const std::string candidate =
+        FromDirectory(cwd, internal::JoinHost(directory.empty() ? "." : directory, name));
     struct stat st;
     if (stat(candidate.c_str(), &st) != 0) continue;
     if (S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) return {candidate, kOk};
