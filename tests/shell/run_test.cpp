@@ -10,6 +10,7 @@
 #include "store/chains.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/graphics.h"
+#include "ui/status.h"
 
 namespace shelltest {
 namespace {
@@ -190,6 +191,62 @@ TEST_F(RunTest, ModesRefuseTheirCommands) {
     // The first screen, the LIST screen, also counts once.
     EXPECT_EQ(calls, static_cast<int>(mode.allowed.size()) + 1) << mode.name;
     EXPECT_EQ(Items().size(), 2u) << mode.name;
+  }
+}
+
+// The status line at each refusal that explains itself, and at each "(Click again to
+// confirm)" wait. "Help" stands in for whatever brought the state about.
+TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
+  namespace st = ui::status;
+  struct Case {
+    const char* name;
+    std::function<void(shell::App&)> state;
+    input::Key key;
+    std::vector<int> at_beeps;
+    int at_confirm;  // the status while the confirmation waits; 0: none is asked
+  };
+  const auto ch = [](char c) { return input::KeyFromChar(static_cast<uint8_t>(c)); };
+  const Case cases[] = {
+      {"file full",
+       [](shell::App& a) { a.db.slot_count = store::kMaxSlots; },
+       ch('A'),
+       {st::kFileFull},
+       0},
+      {"nothing got", {}, ch('G'), {st::kNoMatch}, 0},
+      {"fully retraced", {}, input::Key{21, 22}, {st::kFullyRetraced}, 0},
+      {"delete", {}, ch('D'), {st::kReady}, st::kDeleting},
+      {"dos", {}, ch('O'), {st::kReady}, st::kDos},
+      {"break", {}, ch('B'), {st::kReady}, st::kBreaking},
+      {"paste", [](shell::App& a) { a.list->paste_source = 0; }, ch('P'), {}, st::kPasting},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
+    app_->hooks.get = [](shell::App&) { return shell::GetOutcome{false, false}; };
+    app_->hooks.joins_view = [](const shell::App&) { return shell::JoinsView{2, 1, 32767}; };
+    std::vector<int> at_beeps, at_waits;
+    bool counting = false;
+    device_->on_beep = [&] {
+      if (counting) at_beeps.push_back(app_->tk().status_shown);
+    };
+    device_->on_wait = [&] {
+      if (counting) at_waits.push_back(app_->tk().status_shown);
+    };
+    app_->hooks.help = [&c, &counting](shell::App& a) {
+      if (c.state) c.state(a);
+      counting = true;
+    };
+    device_->Char('H');
+    device_->Key(c.key);
+    device_->Char('Z');  // no confirmation: the command does nothing more
+    EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp) << c.name;
+    EXPECT_EQ(at_beeps, c.at_beeps) << c.name;
+    // Waits after "Help": for the key, then for "Z" (the confirmation, or the next command,
+    // which "Z" is not), then the end of the input.
+    ASSERT_EQ(at_waits.size(), 3u) << c.name;
+    EXPECT_EQ(at_waits[1], c.at_confirm != 0 ? c.at_confirm : st::kReady) << c.name;
+    EXPECT_EQ(at_waits[2], st::kReady) << c.name;
+    EXPECT_EQ(Items().size(), 2u) << c.name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ class TestDevice : public video::HeadlessDevice {
   }
   void WaitForEvent() override {
     limits_at_wait.push_back({min_x(), max_x(), min_y(), max_y()});
+    if (on_wait) on_wait();
     if (events_.empty()) throw shell::Termination{kInputUsedUp};
     const automation::ScriptEvent e = events_.front();
     events_.pop_front();
@@ -64,10 +66,12 @@ class TestDevice : public video::HeadlessDevice {
   }
   void Beep(int freq_hz, int duration_ms) override {
     ++beeps;
+    if (on_beep) on_beep();
     video::HeadlessDevice::Beep(freq_hz, duration_ms);
   }
   int beeps = 0;
-  bool graphics_fails = false;  // EnterGraphics fails (no display)
+  bool graphics_fails = false;             // EnterGraphics fails (no display)
+  std::function<void()> on_wait, on_beep;  // called at each wait for input and each beep
   // The pointer limits (min x, max x, min y, max y) at each wait for input.
   std::vector<std::array<int, 4>> limits_at_wait;
 
