@@ -131,7 +131,10 @@ void Join(App& app) {
   const bool place_free = app.db.current.data.joins[store::kJoinPlaces - 1] == store::kNone;
   if (app.list->count > 0 && place_free && app.hooks.start_join) {
     app.hooks.start_join(app);
-    return DrawJoinButton(app, app.modes.join_mode);
+    DrawJoinButton(app, app.modes.join_mode);
+    // The MAIN screen refuses a join from a record it cannot show (deleted or out of range).
+    if (!app.modes.join_mode) Refuse(app);
+    return;
   }
   join.down = false;
   ui::PressButton(tk, join);
