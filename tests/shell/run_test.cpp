@@ -263,6 +263,17 @@ TEST_F(RunTest, EscEndsJoinModeInsteadOfOpeningTheList) {
   EXPECT_EQ(lists, 2);  // the first screen and the second Esc
 }
 
+TEST_F(RunTest, JoinThatTheMainScreenRefusesBeeps) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  int starts = 0;
+  app_->hooks.start_join = [&starts](shell::App&) { ++starts; };  // refuses: join mode stays off
+  device_->Char('J');
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(app_->modes.join_mode);
+  EXPECT_EQ(device_->beeps, 1);
+}
+
 TEST_F(RunTest, RecordRangeAndAllOptions) {
   MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {3, 1, 1990, "C"}, {4, 1, 1990, "D"}});
   struct {
