@@ -50,7 +50,15 @@ std::optional<std::string> Machine::GetEnv(std::string_view name) const {
   const auto& vars = host_.variables;
   if (upper == "COMSPEC") {
     const auto it = vars.find("COMSPEC");
-    if (it != vars.end() && !it->second.empty()) return Utf8ToCp437(it->second);
+    if (it != vars.end() && !it->second.empty()) {
+      // A Linux user may well name the interpreter by its host path; programs need its DOS form.
+      if (it->second.front() == '/') {
+        if (const Result<std::string> dos_form = DosPathOfHost(it->second); dos_form.ok()) {
+          return dos_form.value;
+        }
+      }
+      return Utf8ToCp437(it->second);
+    }
     return std::string("C:\\QUILLDEX\\COMMAND.COM");
   }
   if (upper == "PATH") {

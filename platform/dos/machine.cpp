@@ -120,7 +120,11 @@ Lookup LookUpName(const std::string& dir, const std::string& dos_name, bool last
   while (const dirent* entry = readdir(d)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (!internal::EqualsIgnoreCase(Utf8ToCp437(name), dos_name)) continue;
+    // A host name with characters the PC set lacks has no faithful DOS form ("日本" and
+    // "中国" would both read "??"), so only an exact match may reach it.
+    const std::string pc_name = Utf8ToCp437(name);
+    if (Cp437ToUtf8(pc_name) != name) continue;
+    if (!internal::EqualsIgnoreCase(pc_name, dos_name)) continue;
     if (!found || name < best) best = name;
     found = true;
   }

@@ -30,6 +30,9 @@ TEST_F(EnvironmentTest, ComspecAndPathDefaultsAndOverrides) {
   host.variables["QUILLDEX_PATH"] = "C:\\QD;D:\\";
   Rebuild(host);
   EXPECT_EQ(dos_.GetEnv("PATH"), "C:\\QD;D:\\");
+  host.variables["COMSPEC"] = tmp_ + "/home/drive_c/Tools/sh.com";  // a host path
+  Rebuild(host);
+  EXPECT_EQ(dos_.GetEnv("COMSPEC"), "C:\\TOOLS\\SH.COM");
 }
 
 TEST_F(EnvironmentTest, FixedClockDoesNotAdvanceAndKnowsTheWeekday) {

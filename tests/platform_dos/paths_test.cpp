@@ -76,6 +76,8 @@ TEST_F(PathsTest, ResolvesCaseInsensitivelyExactNameFirst) {
   WriteHostFile("d/abc", "lower");
   WriteHostFile("d/ABC", "upper");
   WriteHostFile("d/aBc", "mixed");
+  MakeHostDir("d/\xe4\xb8\xad\xe5\x9b\xbd");  // two characters the PC set lacks: "??" in DOS
+  MakeHostDir("d/Caf\xc3\xa9");                   // the PC set has the e acute
   struct Case {
     const char* dos;
     const char* host;  // relative to tmp; nullptr: error expected
@@ -93,6 +95,8 @@ TEST_F(PathsTest, ResolvesCaseInsensitivelyExactNameFirst) {
       {"D:\\NOTES\\NONE.QDL", nullptr, kFileNotFound},
       {"D:\\NONE\\MYDB.QDL", nullptr, kPathNotFound},
       {"D:\\ABC\\X", nullptr, kPathNotFound},  // a file used as a directory
+      {"D:\\CAF\x82", "d/Caf\xc3\xa9", kOk},   // a name the PC set can write still matches
+      {"D:\\??", nullptr, kFileNotFound},  // never some other directory's lossy name
   };
   for (const Case& c : cases) {
     const Result<std::string> got = dos_.HostPath(c.dos);
