@@ -126,7 +126,8 @@ void RunHandedOverCommand(Session& s) {
       failure = DosFailureText(dos::kFileNotFound, false, file);
     } else {
       if (command.kind == 3) {
-        run_name = Cut(s.comspec, 50);
+        // Not cut to DOS's 50 characters: a longer host path cut short names another file.
+        run_name = s.comspec;
         run = s.dos.Run(run_name, "/C " + file + " " + command.parameters);
       } else {
         run_name = file;
@@ -164,8 +165,10 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
         name += kDefaultDbasName;
       }
       // Made full with "." and ".." folded away: QDMain cuts a DBasName at its first ".".
+      // A name over the DOS limit goes whole, for QDMain to refuse: cut short it would open a
+      // different Database without a word.
       const dos::Result<std::string> full = dos.FullPath(name);
-      line.dbas_name = Cut(full.ok() ? full.value : name, kDbasNameMax);
+      line.dbas_name = full.ok() ? full.value : name;
     }
   }
   return line;

@@ -50,7 +50,8 @@ TEST_F(LauncherParts, CommandLineOptionsAndDbasName) {
       {{"c:"}, "C:\\QUILLDEX", "", ""},
       {{"mydb", ""}, "D:\\WORK\\QUILLDEX", "", ""},  // an empty name: the current directory
       {{"..\\other\\mydb"}, "D:\\OTHER\\MYDB", "", ""},
-      {{std::string(300, 'x')}, "D:\\WORK\\" + std::string(71, 'X'), "", ""},  // 79 in all
+      // Over the DOS limit: passed whole for QDMain to refuse, never cut into another name.
+      {{std::string(300, 'x')}, "D:\\WORK\\" + std::string(300, 'X'), "", ""},
   };
   for (const auto& c : kCases) {
     const launcher::CommandLine line = launcher::ParseCommandLine(*dos_, c.params);

@@ -273,11 +273,11 @@ TEST_F(LauncherRun, HandOffsThatCannotRunRestartQdMain) {
   }
 }
 
-TEST_F(LauncherRun, OverlongParametersAreCut) {
+TEST_F(LauncherRun, OverlongOptionsAreCutAndAnOverlongNameGoesWhole) {
   const Outcome run = Launch(
       {std::string(5000, 'x'), "/a" + std::string(5000, 'a'), "/D" + std::string(5000, 'd')}, "");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.log, "QDMAIN WORK | D:\\WORK\\" + std::string(71, 'X') + " /A" +
+  EXPECT_EQ(run.log, "QDMAIN WORK | D:\\WORK\\" + std::string(5000, 'X') + " /A" +
                          std::string(14, 'A') + " /D" + std::string(14, 'D') + " " + kStamp + "\n");
 }
 
