@@ -3,7 +3,6 @@
 // prints, the errorlevel it ends with and the files it leaves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,12 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "tests/command/process_runner.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using stand_ins_test::ProcessRun;
+using test_support::ProcessRun;
 
 // Stub programs in C:\BIN (the DOS PATH of every run).
 constexpr const char* kExit3 = "#!/bin/sh\nexit 3\n";
@@ -49,9 +49,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class CommandTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("command_test_" + std::to_string(::getpid()) + "_" + GetParam().name);
-    fs::remove_all(root_);
+    root_ = test_support::MakeTempDir("command_test", GetParam().name);
     drive_c_ = root_ / "home" / "drive_c";
     fs::create_directories(drive_c_ / "WORK");
     fs::create_directories(drive_c_ / "BIN");
@@ -88,9 +86,9 @@ class CommandTest : public ::testing::TestWithParam<Case> {
     for (const auto& [name, value] : c.env) {
       env[name] = value.starts_with("@ROOT") ? root_.string() + value.substr(5) : value;
     }
-    return stand_ins_test::RunProgram(stand_ins_test::BinDir() + "/command", c.args,
-                                      (drive_c_ / "WORK").string(), env, c.script,
-                                      (root_ / "script.txt").string());
+    test_support::ChildSetup setup{.cwd = (drive_c_ / "WORK").string(), .env = env};
+    if (!c.script.empty()) setup.script = {(root_ / "script.txt").string(), c.script};
+    return test_support::RunProgram(test_support::ProgramPath("command"), c.args, setup);
   }
 
   fs::path root_, drive_c_;

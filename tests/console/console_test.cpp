@@ -9,51 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
-struct Child {
-  int exit_code = -1;
-  std::string out;  // what the child wrote on its stdout
-};
-
-// Runs body in a child process whose standard input holds stdin_bytes (then end of input)
-// and whose standard output is captured; the child's result is what body returns.
-Child RunInChild(const std::string& stdin_bytes, const std::function<int()>& body) {
-  int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
-  // The input goes into the pipe before the child exists: a child that never reads it may
-  // have ended before a later write, which would then raise SIGPIPE here.
-  if (!stdin_bytes.empty()) {
-    [[maybe_unused]] ssize_t n = ::write(in[1], stdin_bytes.data(), stdin_bytes.size());
-  }
-  ::close(in[1]);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(in[0]);
-    ::close(out[0]);
-    ::close(out[1]);
-    const int code = body();
-    std::fflush(stdout);
-    ::_exit(code);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  Child child;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) child.out.append(buffer, n);
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  child.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return child;
-}
+using test_support::RunInChild;
+using Child = test_support::ProcessRun;  // its exit code and what it wrote on its stdout
 
 // Reads keys until the input ends and prints them as "ch/scan " each.
 int PrintKeysUntilEnd() {
@@ -147,8 +111,7 @@ TEST(ConsoleKeys, KeyWaitingDoesNotLoseTheKey) {
 class ScriptedConsole : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("console_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    dir_ = test_support::MakeTempDir("console_test");
     trace_ = (dir_ / "trace.txt").string();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -163,12 +126,7 @@ class ScriptedConsole : public ::testing::Test {
       return PrintKeysUntilEnd();
     });
   }
-  std::string TraceText() {
-    std::ifstream in(trace_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string TraceText() { return test_support::ReadFile(trace_); }
   std::filesystem::path dir_;
   std::string trace_;
 };

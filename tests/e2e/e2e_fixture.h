@@ -4,19 +4,13 @@
 // are made and read back with the record store, on the same drives the programs see.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,21 +20,14 @@
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/database.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_files.h"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-struct ProcessRun {
-  int exit_code = -1;
-  std::string out;
-};
-
-inline std::string BinDir() {
-  const char* bin = std::getenv("QUILLDEX_BIN");
-  if (bin == nullptr || *bin == '\0') bin = QUILLDEX_BUILD_BIN_DIR;
-  return std::string(bin);
-}
+using test_support::ProcessRun;
 
 // The 640 x 480 colour numbers of a snapshot.
 struct Snapshot {
@@ -74,9 +61,7 @@ class E2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("quilldex_e2e_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = test_support::MakeTempDir("quilldex_e2e", info->name());
     for (const char* dir : {"home", "d", "snaps"}) fs::create_directories(root_ / dir);
     env_["QUILLDEX_VIDEO"] = "headless";
     env_["QUILLDEX_HOME"] = (root_ / "home").string();
@@ -91,50 +76,18 @@ class E2eTest : public ::testing::Test {
   // Runs bin/<program> in D:\ with the script's lines.
   ProcessRun Run(const std::string& program, const std::vector<std::string>& args,
                  const std::string& script) {
-    const fs::path script_path = root_ / ("script" + std::to_string(++runs_));
-    std::ofstream(script_path, std::ios::binary) << script;
-    const int script_fd = ::open(script_path.c_str(), O_RDONLY);
-    const std::string path = BinDir() + "/" + program;
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int null_fd = ::open("/dev/null", O_RDONLY);
-      ::dup2(null_fd, STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
-      for (const std::string& name : unset_) ::unsetenv(name.c_str());
-      ::setenv("QUILLDEX_SCRIPT_FD", std::to_string(script_fd).c_str(), 1);
-      if (::chdir((root_ / "d").c_str()) != 0) ::_exit(126);
-      std::vector<char*> argv{const_cast<char*>(path.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(path.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(script_fd);
-    ProcessRun run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const test_support::Script lines{(root_ / ("script" + std::to_string(++runs_))).string(),
+                                     script};
+    return test_support::RunProgram(
+        test_support::ProgramPath(program), args,
+        {.cwd = (root_ / "d").string(), .env = env_, .unset = unset_, .script = lines});
   }
 
   std::string Read(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return test_support::ReadFile(root_ / relative);
   }
   void Write(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    test_support::WriteFile(root_ / relative, bytes);
   }
   bool Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
   // A small program (a shell script) that stands in for a DOS one.

@@ -1,19 +1,15 @@
 // The launcher run as a program against stub programs (shell scripts standing in for QDMain,
 // the command interpreter and a record's program) on a temporary drive D:.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "launcher/launcher.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -25,13 +21,6 @@ struct Outcome {
   std::string log;    // what the stubs wrote: one line per start
   std::string trace;  // QUILLDEX_TRACE
 };
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A stub that logs "NAME <its directory> | <its arguments>" and then runs the snippet file
 // for its n-th start, if the test wrote one.
@@ -52,10 +41,8 @@ std::string StubScript(const std::string& name) {
 class LauncherRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("QUILLDEX_BIN");
-    if (bin == nullptr || *bin == '\0') bin = QUILLDEX_BUILD_BIN_DIR;
-    program_ = std::string(bin) + "/quilldex";
-    root_ = fs::temp_directory_path() / ("launcher_run_" + std::to_string(::getpid()));
+    program_ = test_support::ProgramPath("quilldex");
+    root_ = test_support::MakeTempDir("launcher_run");
     for (const char* dir : {"home", "d/WORK", "d/BIN", "d/TOOLS", "stub"}) {
       fs::create_directories(root_ / dir);
     }
@@ -67,7 +54,7 @@ class LauncherRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   void Write(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    test_support::WriteFile(root_ / relative, bytes);
   }
   void WriteStub(const std::string& relative, const std::string& name) {
     Write(relative, StubScript(name));
@@ -100,8 +87,6 @@ class LauncherRun : public ::testing::Test {
 
   Outcome Launch(const std::vector<std::string>& args, const std::string& script,
                  const std::map<std::string, std::string>& extra_env = {}) {
-    const fs::path script_path = root_ / "script.txt";
-    Write("script.txt", script);
     std::map<std::string, std::string> env = {
         {"HOME", root_.string()},
         {"PATH", "/usr/bin:/bin"},
@@ -116,42 +101,15 @@ class LauncherRun : public ::testing::Test {
         {"STUB_DIR", (root_ / "stub").string()},
     };
     for (const auto& [k, v] : extra_env) env[k] = v;
-    int out[2];
-    EXPECT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      const int null_in = ::open("/dev/null", O_RDONLY);
-      ::dup2(null_in, STDIN_FILENO);
-      const int fd = ::open(script_path.c_str(), O_RDONLY);
-      env["QUILLDEX_SCRIPT_FD"] = std::to_string(fd);
-      std::vector<std::string> strings;
-      for (const auto& [k, v] : env) strings.push_back(k + "=" + v);
-      std::vector<char*> envp;
-      for (std::string& s : strings) envp.push_back(s.data());
-      envp.push_back(nullptr);
-      std::vector<char*> argv{program_.data()};
-      std::vector<std::string> copies = args;
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (::chdir((root_ / "d/WORK").c_str()) != 0) ::_exit(126);
-      ::execve(program_.c_str(), argv.data(), envp.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    Outcome outcome;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.log = ReadAll(root_ / "log.txt");
-    outcome.trace = ReadAll(root_ / "trace.txt");
-    return outcome;
+    // The launcher sees these variables and nothing of the test's own environment.
+    const test_support::ProcessRun child = test_support::RunProgram(
+        program_, args,
+        {.cwd = (root_ / "d/WORK").string(),
+         .env = env,
+         .only_env = true,
+         .script = test_support::Script{(root_ / "script.txt").string(), script}});
+    return {child.exit_code, child.out, test_support::ReadFile(root_ / "log.txt"),
+            test_support::ReadFile(root_ / "trace.txt")};
   }
 
   std::string program_;

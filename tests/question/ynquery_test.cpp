@@ -2,17 +2,14 @@
 // standard input, what it prints and the errorlevel it ends with.
 #include "question/ynquery.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -27,11 +24,8 @@ struct Outcome {
 class YnQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("QUILLDEX_BIN");
-    if (bin == nullptr || *bin == '\0') bin = QUILLDEX_BUILD_BIN_DIR;
-    program_ = std::string(bin) + "/ynquery";
-    dir_ = fs::temp_directory_path() / ("ynquery_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    program_ = test_support::ProgramPath("ynquery");
+    dir_ = test_support::MakeTempDir("ynquery_test");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -40,52 +34,11 @@ class YnQueryTest : public ::testing::Test {
                 const std::string& piped) {
     const std::string trace = (dir_ / "trace.txt").string();
     fs::remove(trace);
-    int script_fd = -1;
-    if (script != nullptr) {
-      const std::string path = (dir_ / "script.txt").string();
-      std::ofstream(path) << script;
-      script_fd = ::open(path.c_str(), O_RDONLY);
-    }
-    int in[2], out[2];
-    EXPECT_EQ(::pipe(in), 0);
-    EXPECT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-      ::setenv("QUILLDEX_TRACE", trace.c_str(), 1);
-      if (script_fd >= 0) {
-        ::setenv("QUILLDEX_SCRIPT_FD", std::to_string(script_fd).c_str(), 1);
-      } else {
-        ::unsetenv("QUILLDEX_SCRIPT_FD");
-      }
-      std::vector<char*> argv{const_cast<char*>(program_.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program_.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    if (script_fd >= 0) ::close(script_fd);
-    if (!piped.empty()) {
-      [[maybe_unused]] ssize_t n = ::write(in[1], piped.data(), piped.size());
-    }
-    ::close(in[1]);
-    Outcome run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream t(trace);
-    std::stringstream s;
-    s << t.rdbuf();
-    run.trace = s.str();
-    return run;
+    // Standard input is a pipe either way: empty (at its end at once) when scripted.
+    test_support::ChildSetup setup{.env = {{"QUILLDEX_TRACE", trace}}, .stdin_bytes = piped};
+    if (script != nullptr) setup.script = {(dir_ / "script.txt").string(), script};
+    const test_support::ProcessRun child = test_support::RunProgram(program_, args, setup);
+    return {child.exit_code, child.out, test_support::ReadFile(trace)};
   }
   Outcome Scripted(const std::vector<std::string>& args, const char* script) {
     return Start(args, script, "");

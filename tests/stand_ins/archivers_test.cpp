@@ -12,7 +12,7 @@
 
 namespace {
 
-using stand_ins_test::ProcessRun;
+using test_support::ProcessRun;
 
 class ArchiversTest : public stand_ins_test::DriveFixture {
  protected:
@@ -67,7 +67,7 @@ TEST_F(ArchiversTest, RoundTripKeepsEveryByteAndReplacesOldFiles) {
 TEST_F(ArchiversTest, BackupBatchAndRestoreAsTheSuiteRunThem) {
   std::ifstream batch(std::string(QUILLDEX_SOURCE_DIR) + "/data/QDZIPBAK.BAT", std::ios::binary);
   Write("QUILLDEX/QDZIPBAK.BAT", std::string(std::istreambuf_iterator<char>(batch), {}));
-  std::filesystem::create_symlink(stand_ins_test::BinDir() + "/pkzip", Host("QUILLDEX/PKZIP.EXE"));
+  std::filesystem::create_symlink(test_support::ProgramPath("pkzip"), Host("QUILLDEX/PKZIP.EXE"));
   std::filesystem::create_directories(drive_c_ / "BACK");
   const ProcessRun backup =
       Run("command", {"/C", "QDZIPBAK.BAT", "C:\\BACK\\MYDB.ZBK", "C:\\DB\\MYDB"},

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/command/process_runner.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_files.h"
 
 namespace stand_ins_test {
 
@@ -20,9 +20,7 @@ class DriveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("stand_ins_test_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(root_);
+    root_ = test_support::MakeTempDir("stand_ins_test", info->name());
     drive_c_ = root_ / "home" / "drive_c";
     std::filesystem::create_directories(drive_c_ / "WORK");
   }
@@ -41,11 +39,13 @@ class DriveFixture : public ::testing::Test {
   std::string Host(const std::string& path) const { return (drive_c_ / path).string(); }
 
   // Runs a program of build/bin in C:\WORK (or the host directory cwd).
-  ProcessRun Run(const std::string& program, const std::vector<std::string>& args,
-                 std::map<std::string, std::string> env = {}, const std::string& cwd = "") {
+  test_support::ProcessRun Run(const std::string& program, const std::vector<std::string>& args,
+                               std::map<std::string, std::string> env = {},
+                               const std::string& cwd = "") {
     env.emplace("QUILLDEX_HOME", (root_ / "home").string());
     env.emplace("QUILLDEX_CLOCK", "1994-03-05T10:20:30");
-    return RunProgram(BinDir() + "/" + program, args, cwd.empty() ? Host("WORK") : cwd, env);
+    return test_support::RunProgram(test_support::ProgramPath(program), args,
+                                    {.cwd = cwd.empty() ? Host("WORK") : cwd, .env = env});
   }
 
   std::filesystem::path root_, drive_c_;

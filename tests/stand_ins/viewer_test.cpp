@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/stand_ins/drive_fixture.h"
 
@@ -16,7 +17,7 @@ TEST_F(ViewerTest, PrintsConvertedTextUpToEndOfFileMark) {
   Write("WORK/MYDB.LST",
         "caf\x82 \xC4\xC4\r\nline 2\r\n\x1a"
         "garbage after the mark\r\n");
-  const stand_ins_test::ProcessRun run = Run("qdview", {"MYDB.LST"});
+  const test_support::ProcessRun run = Run("qdview", {"MYDB.LST"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "caf\u00e9 \u2500\u2500\nline 2\n");
 }
@@ -24,7 +25,7 @@ TEST_F(ViewerTest, PrintsConvertedTextUpToEndOfFileMark) {
 TEST_F(ViewerTest, HostPathAndMissingFile) {
   Write("WORK/A.TXT", "x\r\n");
   EXPECT_EQ(Run("qdview", {Host("WORK/A.TXT")}).out, "x\n");
-  const stand_ins_test::ProcessRun missing = Run("qdview", {"NONE.TXT"});
+  const test_support::ProcessRun missing = Run("qdview", {"NONE.TXT"});
   EXPECT_EQ(missing.exit_code, 2);
 }
 
@@ -41,7 +42,7 @@ class PagedViewerTest : public stand_ins_test::DriveFixture {
     std::ofstream(script) << "# no keys\n";
     int master = -1, slave = -1;
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
-    const std::string program = stand_ins_test::BinDir() + "/qdview";
+    const std::string program = test_support::ProgramPath("qdview");
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::dup2(slave, STDOUT_FILENO);
