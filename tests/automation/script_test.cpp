@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_files.h"
+
 namespace {
 
 using automation::ScriptEvent;
@@ -102,9 +104,7 @@ class ScriptReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::pipe(fds_), 0);
-    dir_ =
-        std::filesystem::temp_directory_path() / ("automation_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    dir_ = test_support::MakeTempDir("automation_test");
     trace_ = (dir_ / "trace.txt").string();
     ::setenv("QUILLDEX_TRACE", trace_.c_str(), 1);
   }
@@ -121,12 +121,7 @@ class ScriptReaderTest : public ::testing::Test {
     ::close(fds_[1]);
     fds_[1] = -1;
   }
-  std::string TraceText() {
-    std::ifstream in(trace_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string TraceText() { return test_support::ReadFile(trace_); }
   int fds_[2] = {-1, -1};
   std::filesystem::path dir_;
   std::string trace_;

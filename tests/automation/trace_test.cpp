@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/temp_files.h"
 
 namespace {
 
 class TraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("trace_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    dir_ = test_support::MakeTempDir("trace_test");
     path_ = (dir_ / "trace.txt").string();
     ::setenv("QUILLDEX_TRACE", path_.c_str(), 1);
   }
@@ -22,12 +22,7 @@ class TraceTest : public ::testing::Test {
     ::unsetenv("QUILLDEX_TRACE");
     std::filesystem::remove_all(dir_);
   }
-  std::string Text() {
-    std::ifstream in(path_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Text() { return test_support::ReadFile(path_); }
   std::filesystem::path dir_;
   std::string path_;
 };
@@ -58,10 +53,7 @@ TEST_F(TraceTest, RelativePathsKeepNamingTheStartDirectoryAfterChangesOfDirector
   automation::Trace("BEEP 1 2");
   std::filesystem::current_path(start);
   EXPECT_EQ(std::string(std::getenv("QUILLDEX_SNAPSHOT_DIR")), (dir_ / "snaps").string());
-  std::ifstream in(dir_ / "sub" / "trace.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "BEEP 1 2\n");
+  EXPECT_EQ(test_support::ReadFile(dir_ / "sub" / "trace.txt"), "BEEP 1 2\n");
   ::unsetenv("QUILLDEX_SNAPSHOT_DIR");
 }
 
