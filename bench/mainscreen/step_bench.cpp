@@ -3,13 +3,10 @@
 // redraws only what changed. Should stay far below one 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "listscreen/item_list.h"
+#include "bench/support/bench_database.h"
 #include "mainscreen/mainscreen.h"
-#include "platform/dos/dos.h"
 #include "platform/video/headless.h"
 #include "store/chains.h"
 #include "store/database.h"
@@ -18,32 +15,10 @@
 
 namespace {
 
-struct NullReporter : store::FailureReporter {
-  void FileError(int, dos::Error) override {}
-  void Corruption() override {}
-};
-struct CancelDialog : store::OpenFailureDialog {
-  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
-};
-
 // One Database of 32,000 records in a temporary drive, built once for all benchmarks.
-struct FullDatabase {
-  FullDatabase() {
-    root = std::filesystem::temp_directory_path() / "quilldex_mainscreen_bench";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "home");
-    std::filesystem::create_directories(root / "d");
-    dos::HostEnvironment host;
-    host.variables["QUILLDEX_HOME"] = (root / "home").string();
-    host.variables["QUILLDEX_DRIVE_D"] = (root / "d").string();
-    host.working_directory = (root / "d").string();
-    machine = std::make_unique<dos::Machine>(host);
-    db.dos = machine.get();
-    db.reporter = &reporter;
-    store::SetDatabaseName(db, "D:\\", "BENCH");
-    CancelDialog dialog;
-    ok = store::OpenDatabase(db, dialog);
-    items = std::make_unique<listscreen::ItemList>();
+struct FullDatabase : bench_support::BenchDatabase {
+  FullDatabase() : BenchDatabase("quilldex_mainscreen_bench") {
+    ok = opened;
     for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
       store::Record& r = db.current;
       r = store::BlankRecord();
@@ -58,20 +33,10 @@ struct FullDatabase {
       if (slot > 0) r.data.joins[0] = static_cast<int16_t>(slot - 1);
       if (slot + 1 < store::kMaxSlots)
         r.data.joins[slot > 0 ? 1 : 0] = static_cast<int16_t>(slot + 1);
-      ok = store::AddRecord(db, *items).has_value();
+      ok = store::AddRecord(db, *list).has_value();
     }
-    items->current = 1;
+    list->current = 1;
   }
-  ~FullDatabase() {
-    store::CloseDatabase(db);
-    std::filesystem::remove_all(root);
-  }
-
-  std::filesystem::path root;
-  std::unique_ptr<dos::Machine> machine;
-  NullReporter reporter;
-  store::Database db;
-  std::unique_ptr<listscreen::ItemList> items;
   bool ok = false;
 };
 
@@ -80,22 +45,30 @@ FullDatabase& Database() {
   return database;
 }
 
+// The MAIN screen drawn in full with the shown record of the full Database.
+struct ShownMainScreen {
+  explicit ShownMainScreen(FullDatabase& full)
+      : device(nullptr), tk(device), ctx(tk, *full.machine, settings, full.db, *full.list, modes) {
+    ui::DrawMainScreen(tk, ui::Redraw::kFull);
+    mainscreen::ShowRecord(ctx);
+  }
+  video::HeadlessDevice device;
+  ui::Toolkit tk;
+  config::Settings settings;
+  listscreen::ListModes modes;
+  mainscreen::MainContext ctx;
+};
+
 void BM_StepToNextRecord(benchmark::State& state) {
   FullDatabase& full = Database();
   if (!full.ok) {
     state.SkipWithError("the Database could not be built");
     return;
   }
-  video::HeadlessDevice device(nullptr);
-  ui::Toolkit tk(device);
-  config::Settings settings;
-  listscreen::ListModes modes;
-  mainscreen::MainContext ctx(tk, *full.machine, settings, full.db, *full.items, modes);
-  ui::DrawMainScreen(tk, ui::Redraw::kFull);
-  mainscreen::ShowRecord(ctx);
+  ShownMainScreen screen(full);
   for (auto _ : state) {
-    mainscreen::StepItem(ctx, mainscreen::Direction::kNext);
-    benchmark::DoNotOptimize(device.screen().data());
+    mainscreen::StepItem(screen.ctx, mainscreen::Direction::kNext);
+    benchmark::DoNotOptimize(screen.device.screen().data());
   }
   state.counters["records"] = full.db.slot_count;
 }
@@ -108,16 +81,10 @@ void BM_ShowSameRecordAgain(benchmark::State& state) {
     state.SkipWithError("the Database could not be built");
     return;
   }
-  video::HeadlessDevice device(nullptr);
-  ui::Toolkit tk(device);
-  config::Settings settings;
-  listscreen::ListModes modes;
-  mainscreen::MainContext ctx(tk, *full.machine, settings, full.db, *full.items, modes);
-  ui::DrawMainScreen(tk, ui::Redraw::kFull);
-  mainscreen::ShowRecord(ctx);
+  ShownMainScreen screen(full);
   for (auto _ : state) {
-    mainscreen::ShowRecord(ctx);
-    benchmark::DoNotOptimize(device.screen().data());
+    mainscreen::ShowRecord(screen.ctx);
+    benchmark::DoNotOptimize(screen.device.screen().data());
   }
 }
 BENCHMARK(BM_ShowSameRecordAgain)->Unit(benchmark::kMicrosecond);

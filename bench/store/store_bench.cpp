@@ -1,78 +1,50 @@
 // Time per add, change of date and delete on a Database growing to 32,000 records.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
+#include <string>
 
-#include "listscreen/item_list.h"
-#include "platform/dos/dos.h"
+#include "bench/support/bench_database.h"
 #include "store/chains.h"
 #include "store/database.h"
 
 namespace {
 
-struct NullReporter : store::FailureReporter {
-  void FileError(int, dos::Error) override { failed = true; }
-  void Corruption() override { failed = true; }
-  bool failed = false;
-};
+using bench_support::BenchDatabase;
 
-struct NeverAsked : store::OpenFailureDialog {
-  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
-};
+constexpr const char* kDrive = "quilldex_store_bench";
 
-// A fresh Database D:\BENCH on a temporary drive.
-struct BenchDatabase {
-  BenchDatabase() {
-    root = std::filesystem::temp_directory_path() / "quilldex_store_bench";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "home");
-    std::filesystem::create_directories(root / "d");
-    dos::HostEnvironment host;
-    host.variables["QUILLDEX_HOME"] = (root / "home").string();
-    host.variables["QUILLDEX_DRIVE_D"] = (root / "d").string();
-    host.working_directory = (root / "d").string();
-    machine = std::make_unique<dos::Machine>(host);
-    db.dos = machine.get();
-    db.reporter = &reporter;
-    store::SetDatabaseName(db, "D:\\", "BENCH");
-    NeverAsked dialog;
-    store::OpenDatabase(db, dialog);
-    list = std::make_unique<listscreen::ItemList>();
-  }
-  ~BenchDatabase() {
-    db.index_file.Close();
-    db.data_file.Close();
-    std::filesystem::remove_all(root);
-  }
-
-  void Compose(int i) {
-    db.current = store::BlankRecord();
-    db.current.index.key.Set("KEY " + std::to_string(i));
-    db.current.index.day = static_cast<uint8_t>(1 + i % 28);
-    db.current.index.month = static_cast<uint8_t>(1 + i % 12);
-    db.current.data.topic.Set("TOPIC");
-  }
-
-  std::filesystem::path root;
-  std::unique_ptr<dos::Machine> machine;
-  NullReporter reporter;
-  store::Database db;
-  std::unique_ptr<listscreen::ItemList> list;
-};
+void Compose(BenchDatabase& bench, int i) {
+  store::Record& r = bench.db.current;
+  r = store::BlankRecord();
+  r.index.key.Set("KEY " + std::to_string(i));
+  r.index.day = static_cast<uint8_t>(1 + i % 28);
+  r.index.month = static_cast<uint8_t>(1 + i % 12);
+  r.data.topic.Set("TOPIC");
+}
 
 constexpr int kRecords = 32000;
+
+// A Database already holding the 32,000 records the add benchmark adds.
+std::unique_ptr<BenchDatabase> FilledDatabase() {
+  auto bench = std::make_unique<BenchDatabase>(kDrive);
+  for (int i = 0; i < kRecords; ++i) {
+    Compose(*bench, i);
+    store::AddRecord(bench->db, *bench->list);
+  }
+  return bench;
+}
 
 // Adds 32,000 records, then changes the date of each, then deletes each; one benchmark per
 // phase, reported per operation.
 void BM_AddRecord(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto owned = std::make_unique<BenchDatabase>();
+    auto owned = std::make_unique<BenchDatabase>(kDrive);
     BenchDatabase& bench = *owned;
     state.ResumeTiming();
     for (int i = 0; i < kRecords; ++i) {
-      bench.Compose(i);
+      Compose(bench, i);
       benchmark::DoNotOptimize(store::AddRecord(bench.db, *bench.list));
     }
     if (bench.reporter.failed) state.SkipWithError("add failed");
@@ -87,12 +59,8 @@ BENCHMARK(BM_AddRecord)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ModifyRecordNewDate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto owned = std::make_unique<BenchDatabase>();
+    auto owned = FilledDatabase();
     BenchDatabase& bench = *owned;
-    for (int i = 0; i < kRecords; ++i) {
-      bench.Compose(i);
-      store::AddRecord(bench.db, *bench.list);
-    }
     state.ResumeTiming();
     for (int slot = 0; slot < kRecords; ++slot) {
       store::ReadRecord(bench.db, slot, bench.db.current);
@@ -111,12 +79,8 @@ BENCHMARK(BM_ModifyRecordNewDate)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_DeleteRecord(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto owned = std::make_unique<BenchDatabase>();
+    auto owned = FilledDatabase();
     BenchDatabase& bench = *owned;
-    for (int i = 0; i < kRecords; ++i) {
-      bench.Compose(i);
-      store::AddRecord(bench.db, *bench.list);
-    }
     state.ResumeTiming();
     // Deleting from the end of the list keeps Remove slot cheap; the record work is the same.
     while (bench.list->count > 0) {

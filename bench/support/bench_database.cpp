@@ -1,0 +1,38 @@
+#include "bench/support/bench_database.h"
+
+#include "store/chains.h"
+
+namespace bench_support {
+
+namespace {
+
+struct NeverAsked : store::OpenFailureDialog {
+  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
+};
+
+}  // namespace
+
+BenchDatabase::BenchDatabase(const std::string& leaf) {
+  root = std::filesystem::temp_directory_path() / leaf;
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "home");
+  std::filesystem::create_directories(root / "d");
+  dos::HostEnvironment host;
+  host.variables["QUILLDEX_HOME"] = (root / "home").string();
+  host.variables["QUILLDEX_DRIVE_D"] = (root / "d").string();
+  host.working_directory = (root / "d").string();
+  machine = std::make_unique<dos::Machine>(host);
+  db.dos = machine.get();
+  db.reporter = &reporter;
+  store::SetDatabaseName(db, "D:\\", "BENCH");
+  NeverAsked dialog;
+  opened = store::OpenDatabase(db, dialog);
+  list = std::make_unique<listscreen::ItemList>();
+}
+
+BenchDatabase::~BenchDatabase() {
+  if (opened) store::CloseDatabase(db);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace bench_support
