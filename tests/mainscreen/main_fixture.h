@@ -18,6 +18,7 @@
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/database.h"
+#include "tests/support/queued_keys.h"
 #include "ui/draw.h"
 #include "ui/settings.h"
 #include "ui/toolkit.h"
@@ -46,24 +47,7 @@ struct CancelDialog : store::OpenFailureDialog {
   store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
 };
 
-// Key tokens: a script key name ("Home", "Shift-Tab"), ' followed by text to type, or
-// @x,y for a click at (x, y).
-inline void QueueKeys(video::HeadlessDevice& device, const std::vector<std::string>& tokens) {
-  for (const std::string& token : tokens) {
-    if (!token.empty() && token[0] == '@') {
-      const std::size_t comma = token.find(',');
-      device.QueueClick(std::stoi(token.substr(1, comma - 1)), std::stoi(token.substr(comma + 1)));
-      continue;
-    }
-    if (!token.empty() && token[0] == '\'') {
-      for (char c : token.substr(1)) device.QueueKey(input::KeyFromChar(static_cast<uint8_t>(c)));
-      continue;
-    }
-    const auto key = input::KeyFromName(token);
-    ASSERT_TRUE(key.has_value()) << token;
-    device.QueueKey(*key);
-  }
-}
+using test_support::QueueKeys;
 
 struct Texts {
   std::string topic{}, key{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video/headless.h"
+#include "tests/support/queued_keys.h"
 #include "tests/ui/together_device.h"
 #include "ui/text_field.h"
 #include "ui/toolkit.h"
@@ -13,18 +14,7 @@
 namespace ui {
 namespace {
 
-// Key tokens: a script key name ("Home", "Ctrl-T"), or ' followed by text to type.
-void QueueKeys(video::HeadlessDevice& device, const std::vector<std::string>& tokens) {
-  for (const std::string& token : tokens) {
-    if (!token.empty() && token[0] == '\'') {
-      for (char c : token.substr(1)) device.QueueKey(input::KeyFromChar(static_cast<uint8_t>(c)));
-      continue;
-    }
-    const auto key = input::KeyFromName(token);
-    ASSERT_TRUE(key.has_value()) << token;
-    device.QueueKey(*key);
-  }
-}
+using test_support::QueueKeys;
 
 struct EditCase {
   const char* name;
