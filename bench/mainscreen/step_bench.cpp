@@ -40,9 +40,12 @@ struct FullDatabase : bench_support::BenchDatabase {
   bool ok = false;
 };
 
-FullDatabase& Database() {
+// The full Database, or nullptr with the benchmark skipped when it could not be built.
+FullDatabase* DatabaseOrSkip(benchmark::State& state) {
   static FullDatabase database;
-  return database;
+  if (database.ok) return &database;
+  state.SkipWithError("the Database could not be built");
+  return nullptr;
 }
 
 // The MAIN screen drawn in full with the shown record of the full Database.
@@ -60,28 +63,22 @@ struct ShownMainScreen {
 };
 
 void BM_StepToNextRecord(benchmark::State& state) {
-  FullDatabase& full = Database();
-  if (!full.ok) {
-    state.SkipWithError("the Database could not be built");
-    return;
-  }
-  ShownMainScreen screen(full);
+  FullDatabase* full = DatabaseOrSkip(state);
+  if (full == nullptr) return;
+  ShownMainScreen screen(*full);
   for (auto _ : state) {
     mainscreen::StepItem(screen.ctx, mainscreen::Direction::kNext);
     benchmark::DoNotOptimize(screen.device.screen().data());
   }
-  state.counters["records"] = full.db.slot_count;
+  state.counters["records"] = full->db.slot_count;
 }
 BENCHMARK(BM_StepToNextRecord)->Unit(benchmark::kMicrosecond);
 
 // The same record shown again (a refresh after a command): nothing on the screen changes.
 void BM_ShowSameRecordAgain(benchmark::State& state) {
-  FullDatabase& full = Database();
-  if (!full.ok) {
-    state.SkipWithError("the Database could not be built");
-    return;
-  }
-  ShownMainScreen screen(full);
+  FullDatabase* full = DatabaseOrSkip(state);
+  if (full == nullptr) return;
+  ShownMainScreen screen(*full);
   for (auto _ : state) {
     mainscreen::ShowRecord(screen.ctx);
     benchmark::DoNotOptimize(screen.device.screen().data());
