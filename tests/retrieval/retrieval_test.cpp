@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/chains.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ struct Rec {
 class RetrievalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("quilldex_retrieval_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    // One directory per process: a parameterised name ("Case/21") would nest, and its parent
+    // would be left behind.
+    root_ = test_support::MakeTempDir("quilldex_retrieval");
     fs::create_directories(root_ / "d");
     dos::HostEnvironment host;
     host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
