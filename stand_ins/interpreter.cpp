@@ -137,6 +137,11 @@ void Interpreter::StartBatch(const std::string& dos_path, const ParsedCommand& c
     frame.lines.push_back(line);
   }
   if (error != dos::kOk) return Fail(error, "Batch file missing");
+  // DOS ran out of memory after a few dozen nested CALLs; without a bound a batch file that
+  // calls itself would eat the host's memory. The calling batch goes on, as it did on DOS.
+  if (called && batches_.size() >= kMaxCallDepth) {
+    return Fail(dos::kOutOfMemory, "Insufficient memory");
+  }
   // A batch started from a batch without CALL takes the place of the one running, as on DOS.
   if (!batches_.empty() && !called) {
     batches_.back() = std::move(frame);

@@ -62,6 +62,7 @@ class Interpreter {
   bool echo_ = true;
   bool exit_requested_ = false;
   std::vector<BatchFrame> batches_;  // the running batch is the last; CALL pushes
+  static constexpr size_t kMaxCallDepth = 64;  // batch files nested by CALL
 };
 
 // What `command` does with its host arguments (already in the IBM PC set): "/C line" runs the

@@ -356,6 +356,11 @@ const Case kCases[] = {
      {"/C", "MAIN"},
      "in sub x\nback\n",
      0},
+    {"CallingItselfStopsAtTheNestingLimit",  // instead of eating all memory
+     {{"WORK/REC.BAT", "@ECHO OFF\r\nCALL REC.BAT\r\n"}},
+     {"/C", "REC"},
+     "Insufficient memory\n",
+     8},
     {"BatchWithoutCallReplacesCaller",
      {{"WORK/MAIN.BAT", "@ECHO OFF\nSUB y\nECHO never\n"}, {"WORK/SUB.BAT", "ECHO in sub %1\n"}},
      {"/C", "MAIN"},
