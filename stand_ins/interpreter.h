@@ -61,7 +61,7 @@ class Interpreter {
   int errorlevel_ = 0;
   bool echo_ = true;
   bool exit_requested_ = false;
-  std::vector<BatchFrame> batches_;  // the running batch is the last; CALL pushes
+  std::vector<BatchFrame> batches_;            // the running batch is the last; CALL pushes
   static constexpr size_t kMaxCallDepth = 64;  // batch files nested by CALL
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/automation/script.h"
 #include "platform/console/console.h"
+#include "platform/dos/cp437.h"
 #include "stand_ins/private/whole_file.h"
 
 namespace stand_ins {
@@ -46,13 +47,14 @@ int QdviewMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     console::WriteLine("Cannot read " + path);
     return 2;
   }
-  const std::string text = ViewableText(read.value);
+  // Control bytes are shown as the PC's symbols: a file must not drive the terminal.
+  const std::string text = dos::Cp437ToUtf8Glyphs(ViewableText(read.value));
   // A scripted session cannot type into a pager, so under a script the text is printed.
   if (console::StdoutIsTerminal() && automation::ProcessScript() == nullptr) {
-    const dos::ExecResult run = dos.RunHostWithInput(PagerCommand(dos), console::Cp437ToUtf8(text));
+    const dos::ExecResult run = dos.RunHostWithInput(PagerCommand(dos), text);
     if (run.error == dos::kOk) return 0;
   }
-  console::Write(text);
+  console::WriteUtf8(text);
   return 0;
 }
 

@@ -37,6 +37,10 @@ void Write(std::string_view cp437) {
   Put(stdout, Cp437ToUtf8(cp437));
 }
 
+void WriteUtf8(std::string_view utf8) {
+  Put(stdout, utf8);
+}
+
 void WriteLine(std::string_view cp437) {
   Put(stdout, Cp437ToUtf8(cp437) + "\n");
 }

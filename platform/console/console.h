@@ -20,6 +20,7 @@ std::string Utf8ToCp437(std::string_view utf8);
 void Write(std::string_view cp437);       // to stdout, converted
 void WriteLine(std::string_view cp437);   // plus a line end
 void WriteError(std::string_view cp437);  // to stderr, plus a line end
+void WriteUtf8(std::string_view utf8);    // to stdout, already in the terminal's UTF-8
 // Whether standard output is a terminal (not a pipe or a file): a pager, the bell and the
 // screen sequences are for a terminal only.
 bool StdoutIsTerminal();

@@ -21,5 +21,9 @@ std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
 
 std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');
+// For showing a file's bytes on a terminal: as Cp437ToUtf8, but the control bytes other than
+// tab and line feed become the symbols the PC screen shows for them (smiley, arrows, ...), so
+// that no byte of a file can reach the terminal as a control code or escape sequence.
+std::string Cp437ToUtf8Glyphs(std::string_view cp437);
 
 }  // namespace dos

@@ -22,6 +22,14 @@ TEST_F(ViewerTest, PrintsConvertedTextUpToEndOfFileMark) {
   EXPECT_EQ(run.out, "caf\u00e9 \u2500\u2500\nline 2\n");
 }
 
+TEST_F(ViewerTest, ControlBytesNeverReachTheTerminal) {
+  // An escape sequence, a smiley and a bell in a file are shown as the PC's symbols.
+  Write("WORK/CTRL.TXT", "\x1b[2J\x01\x07\tx\x7f\r\n");
+  const test_support::ProcessRun run = Run("qdview", {"CTRL.TXT"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "\u2190[2J\u263a\u2022\tx\u2302\n");
+}
+
 TEST_F(ViewerTest, HostPathAndMissingFile) {
   Write("WORK/A.TXT", "x\r\n");
   EXPECT_EQ(Run("qdview", {Host("WORK/A.TXT")}).out, "x\n");
