@@ -221,8 +221,31 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   dev->SetVerticalLimits(0, 479);
   EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr);
 
-  // Alt+Enter switches full screen on and off (what the window then does is up to the
-  // desktop: bare Xvfb has no window manager); it is no key for the program.
+  // Alt+Enter asks for full screen. Bare Xvfb has no window manager to carry that out: the
+  // window keeps its size, and SDL must not take the desktop's size for it (the picture
+  // would be drawn off the window and clicks would land elsewhere than the pointer).
+  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
+  SDL_Delay(2);
+  dev->LongOperationCheck();
+  EXPECT_FALSE(dev->KeyWaiting());
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 960);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 960);
+  click.button.x = 200;  // SDL rescaled the event in place when it was pushed
+  click.button.y = 100;
+  SDL_PushEvent(&click);
+  SDL_Delay(2);
+  dev->LongOperationCheck();
+  r = dev->QueryPresses(0);
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.x, 100);
+  EXPECT_EQ(r.y, 50);
+
+  // Switching on and off again; the key is no key for the program.
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, 0, nullptr);

@@ -6,6 +6,9 @@
 #include "platform/video/sdl/create.h"
 #include "platform/video/sdl/keys.h"
 
+// Last: it brings in Xlib, whose macros (None, Bool, KeyPress...) would clash with names above.
+#include <SDL_syswm.h>
+
 namespace video::sdl {
 namespace {
 
@@ -14,6 +17,10 @@ namespace {
 // once a millisecond.
 constexpr uint64_t kLongOperationPresentMs = 30;
 constexpr uint64_t kLongOperationPumpMs = 1;
+
+// How long a window manager gets to carry out a full-screen request before we take it that
+// there is none (or that it refused).
+constexpr uint64_t kFullscreenSettleMs = 400;
 
 int ButtonIndex(Uint8 sdl_button) {
   switch (sdl_button) {
@@ -26,6 +33,37 @@ int ButtonIndex(Uint8 sdl_button) {
     default:
       return -1;
   }
+}
+
+// The window's size as the X server holds it. SDL keeps its own copy, which it sets to the
+// desktop's size the moment full screen is asked for and corrects only from the server's
+// ConfigureNotify events; with no window manager the window never changes, no such event
+// comes, and SDL (with the renderer's scaling and the mouse mapping) would keep a size the
+// window does not have. False when the window is not an X11 one or the server cannot say.
+bool RealX11WindowSize(SDL_Window* window, int& w, int& h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // SDL loads libX11 itself at run time; we borrow the one call we need from it rather than
+  // link against it.
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return false;
+  using GetAttributes = int (*)(Display*, Window, XWindowAttributes*);
+  auto get = reinterpret_cast<GetAttributes>(SDL_LoadFunction(xlib, "XGetWindowAttributes"));
+  XWindowAttributes attributes{};
+  const bool ok = get && get(info.info.x11.display, info.info.x11.window, &attributes) != 0;
+  SDL_UnloadObject(xlib);
+  if (!ok) return false;
+  w = attributes.width;
+  h = attributes.height;
+  return true;
+#else
+  (void)window;
+  (void)w;
+  (void)h;
+  return false;
+#endif
 }
 
 }  // namespace
@@ -208,14 +246,36 @@ bool SdlDevice::TakePairedText(SDL_Event& text) {
   return SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1;
 }
 
+void SdlDevice::ToggleFullscreen() {
+  // The desktop may have changed the state behind our back (a window manager's own key).
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+  // Give the window manager its round trip, then make SDL's size the window's real one.
+  int real_w = 0, real_h = 0, sdl_w = 0, sdl_h = 0;
+  const uint64_t deadline = SDL_GetTicks64() + kFullscreenSettleMs;
+  for (;;) {
+    SDL_PumpEvents();  // lets SDL take the server's ConfigureNotify; events stay queued
+    if (!RealX11WindowSize(window_, real_w, real_h)) return;  // not X11: SDL's size holds
+    SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+    if (real_w == sdl_w && real_h == sdl_h) return;
+    if (SDL_GetTicks64() >= deadline) break;
+    SDL_Delay(10);
+  }
+  // The request was not carried out (no window manager, or one that refused): go back to
+  // a plain window in SDL's books too, at the size the window really has, so that the picture
+  // and the pointer follow the window and the next Alt+Enter asks again.
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, real_w, real_h);
+  SDL_PumpEvents();
+}
+
 bool SdlDevice::HandleKeyDown(const SDL_KeyboardEvent& key) {
   SDL_Event text;
   if (IsFullscreenToggle(key.keysym)) {
     TakePairedText(text);
     if (key.repeat) return false;
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    dirty_ = true;
+    ToggleFullscreen();
     return false;
   }
   if (scripted()) return false;  // a scripted run takes its input from the script alone

@@ -44,6 +44,9 @@ class SdlDevice : public ScriptedDevice {
   // Handles one SDL event; true when it was new input (a key or a button press).
   bool HandleEvent(const SDL_Event& event);
   bool HandleKeyDown(const SDL_KeyboardEvent& key);
+  // Alt+Enter: desktop full screen on or off, and SDL's idea of the window's size checked
+  // against the real one afterwards.
+  void ToggleFullscreen();
   bool TakePairedText(SDL_Event& text);
   bool DrainEvents();
   void ApplyMouseRect();
@@ -57,7 +60,6 @@ class SdlDevice : public ScriptedDevice {
   SDL_Texture* texture_ = nullptr;
   bool video_up_ = false;
   bool in_graphics_ = false;
-  bool fullscreen_ = false;
   // What the window shows, so that Present draws only when something changed.
   bool dirty_ = true;
   uint64_t shown_generation_ = 0;
