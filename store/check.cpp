@@ -12,22 +12,13 @@ namespace {
 // Reads a whole file in one transfer; empty when it has no bytes.
 dos::Error ReadWholeFile(dos::Machine& dos, const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
-  uint64_t size = 0;
-  {
-    dos::File file;
-    if (dos::Error e = file.Open(dos, path, 1, dos::File::Mode::Read); e != dos::kOk) return e;
-    const dos::Result<uint64_t> bytes = file.SizeInBytes();
-    if (!bytes.ok()) return bytes.error;
-    size = bytes.value;
-  }
-  if (size == 0) return dos::kOk;
-  if (size > (uint64_t{1} << 31)) return dos::kOutOfMemory;
   dos::File file;
-  if (dos::Error e = file.Open(dos, path, static_cast<uint32_t>(size), dos::File::Mode::Read);
-      e != dos::kOk) {
-    return e;
-  }
-  out.resize(size);
+  if (dos::Error e = file.Open(dos, path, 1, dos::File::Mode::Read); e != dos::kOk) return e;
+  const dos::Result<uint64_t> bytes = file.SizeInBytes();
+  if (!bytes.ok()) return bytes.error;
+  if (bytes.value == 0) return dos::kOk;
+  if (bytes.value > (uint64_t{1} << 31)) return dos::kOutOfMemory;
+  out.resize(bytes.value);
   return file.Read(out);
 }
 
