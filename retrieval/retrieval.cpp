@@ -159,11 +159,8 @@ bool ExactDateWalk(store::Database& db, listscreen::ItemList& list, int day, int
       day == today.day && month == today.month && (year == today.year || year == 0)) {
     walk(0);  // today's list also shows the undated records of this year and of no year
   }
-  if (db.halted) {
-    run.Finish();
-    return false;
-  }
-  return run.Finish();
+  const bool found = run.Finish();
+  return found && !db.halted;
 }
 
 bool AutogetList(store::Database& db, listscreen::ItemList& list, const dos::DateTime& today) {
