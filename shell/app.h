@@ -25,7 +25,7 @@
 //   shell/state_file.h     the 2897-byte state record
 //   shell/command_line.h   QDMain's command line
 //   shell/reporter.h       the store's FailureReporter and open-failure dialog
-//   shell/main_screen_hooks.h, shell/record_panel_stub.h   the MAIN screen, or stand-ins
+//   shell/main_screen_hooks.h   the MAIN screen plugged into the hooks
 #pragma once
 
 #include <array>

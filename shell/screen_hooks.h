@@ -3,8 +3,7 @@
 // status message and asks for confirmation where needed, then calls the hook. A command
 // whose hook is empty beeps, as a refused command does.
 //
-// The record panel hooks start out as the minimal stand-ins of shell/record_panel_stub.h
-// (InstallStandInHooks); the MAIN screen replaces them with its own.
+// The MAIN screen (shell/main_screen_hooks.h) plugs in the record panel hooks.
 #pragma once
 
 #include <functional>

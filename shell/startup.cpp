@@ -9,7 +9,6 @@
 #include "shell/error_table.h"
 #include "shell/hand_off.h"
 #include "shell/main_loop.h"
-#include "shell/record_panel_stub.h"
 #include "shell/reports.h"
 #include "shell/terminate.h"
 #include "ui/draw.h"
@@ -199,7 +198,6 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
 int RunQdMain(dos::Machine& dos, const std::vector<std::string>& params,
               const DeviceFactory& make_device, const HookInstaller& install_hooks) {
   App app(dos);
-  InstallStandInHooks(app);
   if (install_hooks) install_hooks(app);
   try {
     if (const std::optional<int> code = StartUp(app, params, make_device)) return *code;

@@ -19,7 +19,7 @@ namespace shell {
 struct App;
 
 using DeviceFactory = std::function<std::unique_ptr<video::Device>()>;
-// Plugs the screens and commands of the other parts into app.hooks (after the stand-ins).
+// Plugs the screens and commands of the other parts into app.hooks.
 using HookInstaller = std::function<void(App&)>;
 
 inline constexpr std::string_view kInvalidDatabaseName =

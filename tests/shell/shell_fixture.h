@@ -18,7 +18,7 @@
 #include "platform/video/headless.h"
 #include "shell/app.h"
 #include "shell/main_loop.h"
-#include "shell/record_panel_stub.h"
+#include "record_panel_stand_in.h"
 #include "shell/startup.h"
 
 namespace shelltest {

@@ -1,4 +1,4 @@
-#include "shell/record_panel_stub.h"
+#include "record_panel_stand_in.h"
 
 #include "shell/app.h"
 #include "store/chains.h"
