@@ -1,4 +1,4 @@
-#include "record_panel_stand_in.h"
+#include "tests/shell/record_panel_stand_in.h"
 
 #include "shell/app.h"
 #include "store/chains.h"

@@ -18,8 +18,8 @@
 #include "platform/video/headless.h"
 #include "shell/app.h"
 #include "shell/main_loop.h"
-#include "record_panel_stand_in.h"
 #include "shell/startup.h"
+#include "tests/shell/record_panel_stand_in.h"
 
 namespace shelltest {
 
