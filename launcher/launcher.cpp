@@ -3,28 +3,11 @@
 #include <cstdio>
 
 #include "config/settings.h"
+#include "config/text.h"
 #include "platform/console/console.h"
 
 namespace launcher {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string Cut(std::string_view text, size_t max) {
-  return std::string(text.substr(0, max));
-}
-
-std::string TwoDigits(int n) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", n < 0 ? 0 : n % 100);
-  return buffer;
-}
 
 // A directory as a prefix for a file name: "C:\X" -> "C:\X\", "C:\" stays, and an empty
 // search path entry becomes "\", the root of the current drive.
@@ -83,7 +66,7 @@ void TakeDbasNameFromTransientFile(Session& s) {
   file.Close();
   s.dos.Erase(path);
   // An empty or unreadable TransientFile names nothing: keep the Database we had.
-  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = Cut(text, kDbasNameMax);
+  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = text.substr(0, kDbasNameMax);
 }
 
 void RunHandedOverCommand(Session& s) {
@@ -152,11 +135,11 @@ void EraseHandOffFiles(Session& s) {
 CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::string>& params) {
   CommandLine line;
   for (const std::string& raw : params) {
-    const std::string param = Upper(raw);
+    const std::string param = config::UpperCase(raw);
     if (param.starts_with("/A")) {
-      line.a_option = Cut(param, kOptionMax);
+      line.a_option = param.substr(0, kOptionMax);
     } else if (param.starts_with("/D")) {
-      line.d_option = Cut(param, kOptionMax);
+      line.d_option = param.substr(0, kOptionMax);
     } else {
       // A name ending in "\" names a directory, and so does a drive alone ("D:" is its current
       // directory) or an empty parameter (the current directory): the Database there is QUILLDEX.
@@ -177,6 +160,7 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
 std::string LaunchStamp(const dos::DateTime& now) {
   char year[8];
   std::snprintf(year, sizeof year, "%04d", now.year % 10000);
+  using config::TwoDigits;
   return year + TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.hour) +
          TwoDigits(now.minute) + TwoDigits(now.second) + TwoDigits(now.hundredths);
 }
@@ -208,9 +192,10 @@ char ReadTransientDrive(dos::Machine& dos, std::string_view qdmain_path) {
   char drive = 'C';
   std::string line;
   bool at_end = false;
-  if (file.ReadLine(line, &at_end) == dos::kOk && !at_end && Upper(Cut(line, 10)) == "[QUILLDEX]") {
+  if (file.ReadLine(line, &at_end) == dos::kOk && !at_end &&
+      config::UpperCase(line.substr(0, 10)) == "[QUILLDEX]") {
     while (file.ReadLine(line, &at_end) == dos::kOk && !at_end) {
-      const std::string upper = Upper(line);
+      const std::string upper = config::UpperCase(line);
       const size_t equals = upper.find('=');
       if (equals == std::string::npos || equals < 1) continue;
       if (upper.compare(0, equals, "TRANSIENTFILEONDRIVE") != 0) continue;
