@@ -1,8 +1,9 @@
 #include "stand_ins/command_syntax.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "config/text.h"
 
 namespace stand_ins {
 namespace {
@@ -75,14 +76,6 @@ std::string Trim(std::string_view text) {
   return left;
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 std::string Unquote(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -92,7 +85,7 @@ std::string Unquote(std::string_view text) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
+  return a.size() == b.size() && config::UpperCase(a) == config::UpperCase(b);
 }
 
 ParsedCommand ParseCommand(std::string_view line) {
@@ -103,7 +96,7 @@ ParsedCommand ParseCommand(std::string_view line) {
       letters == line.size() ||
       !(IsDigit(line[letters]) || line[letters] == '_' || line[letters] == '$');
   if (letters > 0 && word_ends_there) {
-    const std::string upper = UpperAscii(line.substr(0, letters));
+    const std::string upper = config::UpperCase(line.substr(0, letters));
     // A drive letter with its colon ("D:") is a program word, never a built-in.
     const bool drive = letters == 1 && letters < line.size() && line[letters] == ':';
     for (const auto& [name, builtin] : kBuiltins) {
@@ -184,7 +177,7 @@ std::string ExpandBatchLine(
         ++pos;  // no closing %: the % is dropped, the text stays
         continue;
       }
-      const std::string name = UpperAscii(line.substr(pos + 1, close - pos - 1));
+      const std::string name = config::UpperCase(line.substr(pos + 1, close - pos - 1));
       if (auto value = env(name)) out += *value;
       pos = close + 1;
     }

@@ -26,9 +26,8 @@ struct ParsedCommand {
 bool IsDelimiter(char c);  // blank, tab, ',', ';', '='
 std::string TrimLeft(std::string_view text);
 std::string Trim(std::string_view text);
-std::string UpperAscii(std::string_view text);  // only a-z change, as everywhere in DOS
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-std::string Unquote(std::string_view text);  // every double quote dropped
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);  // only a-z fold, as in DOS
+std::string Unquote(std::string_view text);                     // every double quote dropped
 
 // Splits a line (leading blanks and '@' already removed) into command word and tail. A word
 // whose leading letters name a built-in, followed by the end or a non-letter ("ECHO.",

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/text.h"
 #include "platform/console/console.h"
 #include "stand_ins/command_syntax.h"
 #include "stand_ins/path_parts.h"
@@ -16,7 +17,7 @@ bool HasWildcards(std::string_view path) {
 }
 
 bool IsPrinter(std::string_view destination) {
-  const std::string upper = UpperAscii(destination);
+  const std::string upper = config::UpperCase(destination);
   return upper == "PRN" || upper == "PRN:" || upper == "LPT1" || upper == "LPT1:";
 }
 
@@ -134,7 +135,7 @@ CopyOutcome CopyCommand(dos::Machine& dos, const PrintCommand& print, std::strin
       if (!read.ok()) return Failed(read.error, FileErrorMessage(read.error), 0);
       joined += read.value;
     }
-    if (dos::Error error = WriteWholeFile(dos, UpperAscii(destination), joined);
+    if (dos::Error error = WriteWholeFile(dos, config::UpperCase(destination), joined);
         error != dos::kOk) {
       return Failed(error, FileErrorMessage(error), 0);
     }
@@ -146,7 +147,7 @@ CopyOutcome CopyCommand(dos::Machine& dos, const PrintCommand& print, std::strin
   for (const std::string& s : sources) {
     // New names are upper case, as DOS writes every name.
     const std::string target =
-        UpperAscii(into_directory ? InDirectory(destination, NamePart(s)) : destination);
+        config::UpperCase(into_directory ? InDirectory(destination, NamePart(s)) : destination);
     if (wild) console::WriteLine(s);
     if (SameFile(dos, s, target)) {
       return Failed(dos::kAccessDenied, "File cannot be copied onto itself", copied);

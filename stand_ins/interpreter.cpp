@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "config/text.h"
 #include "platform/console/console.h"
 #include "stand_ins/copy_command.h"
 #include "stand_ins/path_parts.h"
@@ -173,7 +174,7 @@ void Interpreter::Pause() {
 }
 
 void Interpreter::ChangeDirectory(std::string_view tail) {
-  const std::string argument = UpperAscii(FirstArgument(tail));
+  const std::string argument = config::UpperCase(FirstArgument(tail));
   if (argument.empty() || IsDriveWord(argument)) {
     const char drive = argument.empty() ? 0 : argument[0];
     if (drive != 0 && !dos_.DriveExists(drive)) {

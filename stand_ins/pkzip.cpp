@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "config/text.h"
 #include "platform/console/console.h"
 #include "stand_ins/archivers.h"
 #include "stand_ins/arguments.h"
-#include "stand_ins/command_syntax.h"
 #include "stand_ins/path_parts.h"
 #include "stand_ins/private/whole_file.h"
 
@@ -67,7 +67,7 @@ int PkzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     for (const std::string& file : files) {
       Member member;
       member.dos_path = file;
-      member.name = UpperAscii(NamePart(file));
+      member.name = config::UpperCase(NamePart(file));
       dos::Result<std::string> read = ReadWholeFile(dos, file);
       if (!read.ok() || member.name.empty()) {
         console::WriteLine("File not found: " + file);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "config/text.h"
 #include "stand_ins/command_syntax.h"
 #include "stand_ins/path_parts.h"
 
@@ -37,7 +38,7 @@ std::optional<FoundProgram> FindProgram(const dos::Machine& dos, std::string_vie
   std::vector<std::string> candidates;
   const size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) {
-    const std::string extension = UpperAscii(name.substr(dot));
+    const std::string extension = config::UpperCase(name.substr(dot));
     bool runnable = false;
     for (std::string_view known : kExtensions) runnable = runnable || extension == known;
     if (!runnable) return std::nullopt;
@@ -58,7 +59,7 @@ std::optional<FoundProgram> FindProgram(const dos::Machine& dos, std::string_vie
       if (dos.Exists(path)) {
         FoundProgram found;
         found.path = path;
-        found.batch = UpperAscii(candidate.substr(candidate.size() - 4)) == ".BAT";
+        found.batch = config::UpperCase(candidate.substr(candidate.size() - 4)) == ".BAT";
         return found;
       }
     }
