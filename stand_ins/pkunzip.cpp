@@ -11,6 +11,7 @@
 #include "stand_ins/archivers.h"
 #include "stand_ins/arguments.h"
 #include "stand_ins/copy_command.h"
+#include "stand_ins/path_parts.h"
 #include "stand_ins/private/whole_file.h"
 
 namespace stand_ins {
@@ -55,17 +56,15 @@ int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
   }
   const std::vector<std::string>& paths = *parsed;
   const std::string& archive = paths[0];
-  const std::string named_directory = paths.size() > 1 ? paths[1] : std::string(".");
-  std::string directory = named_directory;
+  const std::string directory = paths.size() > 1 ? paths[1] : std::string(".");
 
   const dos::Result<std::string> host = dos.HostPath(archive);
   if (!host.ok() || !dos.Exists(archive)) {
     console::WriteLine("Archive not found: " + paths[0]);
     return 2;
   }
-  if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
-  if (!dos.List(directory + "*.*").ok()) {
-    console::WriteLine("Directory not found: " + named_directory);
+  if (!dos.List(InDirectory(directory, "*.*")).ok()) {
+    console::WriteLine("Directory not found: " + directory);
     return 2;
   }
 
@@ -101,9 +100,9 @@ int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
       continue;
     }
     console::WriteLine((stored ? "Extracting: " : " Inflating: ") + name);
-    if (dos::Error error = WriteWholeFile(dos, directory + name, bytes); error != dos::kOk) {
-      console::WriteLine("Cannot write " + directory + name + ": " +
-                         std::string(FileErrorMessage(error)));
+    const std::string target = InDirectory(directory, name);
+    if (dos::Error error = WriteWholeFile(dos, target, bytes); error != dos::kOk) {
+      console::WriteLine("Cannot write " + target + ": " + std::string(FileErrorMessage(error)));
       result = 4;
     }
   }
