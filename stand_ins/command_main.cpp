@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "stand_ins/copy_command.h"
 #include "stand_ins/interpreter.h"
 
 namespace stand_ins {
