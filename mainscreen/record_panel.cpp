@@ -108,12 +108,6 @@ void EraseAddedNote(MainContext& ctx) {
   ctx.screen.added_shown = false;
 }
 
-void ClearRecordFields(MainContext& ctx) {
-  LoadFields(ctx.screen.fields, store::BlankRecord());
-  ctx.screen.shown_slot = store::kNone;
-  ctx.screen.joins = {};
-}
-
 void ForgetRecordPanel(MainContext& ctx, char marker) {
   ctx.screen.last_activity = marker;
 }

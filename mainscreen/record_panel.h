@@ -35,9 +35,6 @@ void EraseAddedNote(MainContext& ctx);
 // "*" at (445, 164) in UnderLines when the CurrentRecord has a Program, else the cell erased.
 void DrawProgramMarker(MainContext& ctx, bool force = false);
 
-// Empties the screen fields and forgets the record shown (start-up, before the first screen).
-void ClearRecordFields(MainContext& ctx);
-
 // Makes the next ShowRecord draw everything again (the screen under it was redrawn).
 void ForgetRecordPanel(MainContext& ctx, char marker);
 
