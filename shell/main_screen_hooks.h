@@ -1,5 +1,5 @@
 // Plugs the MAIN screen (library mainscreen: the record panel, joins, record editor and
-// program box) into the shell's hooks, in place of the stand-ins.
+// program box) into the shell's hooks.
 #pragma once
 
 namespace shell {
