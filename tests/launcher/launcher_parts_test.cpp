@@ -1,13 +1,12 @@
 // The launcher's pieces on a DOS machine of temporary directories.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "launcher/launcher.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ namespace fs = std::filesystem;
 class LauncherParts : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("launcher_parts_" + std::to_string(::getpid()));
+    root_ = test_support::MakeTempDir("launcher_parts");
     fs::create_directories(root_ / "home/drive_c/QUILLDEX");
     fs::create_directories(root_ / "d/WORK");
     fs::create_directories(root_ / "d/BIN");
@@ -28,7 +27,7 @@ class LauncherParts : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
   void WriteHost(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    test_support::WriteFile(root_ / relative, bytes);
   }
   fs::path root_;
   std::unique_ptr<dos::Machine> dos_;

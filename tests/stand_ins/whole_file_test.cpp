@@ -4,12 +4,11 @@
 #include "stand_ins/private/whole_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -18,8 +17,7 @@ namespace fs = std::filesystem;
 class WholeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("whole_file_test_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = test_support::MakeTempDir("whole_file_test");
     fs::create_directories(root_ / "home" / "drive_c");
     dos::HostEnvironment host;
     host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
@@ -32,7 +30,7 @@ class WholeFileTest : public ::testing::Test {
     return (root_ / "home" / "drive_c" / name).string();
   }
   void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(HostFile(name), std::ios::binary) << bytes;
+    test_support::WriteFile(HostFile(name), bytes);
   }
 
   fs::path root_;
@@ -67,8 +65,7 @@ TEST_F(WholeFileTest, FileThatCannotBeCreatedIsLeftAlone) {
     return op == dos::IoOp::Create ? dos::kAccessDenied : dos::kOk;  // as for a read-only file
   });
   EXPECT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\KEEP.DAT", "new"), dos::kAccessDenied);
-  std::ifstream in(HostFile("KEEP.DAT"), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_EQ(test_support::ReadFile(HostFile("KEEP.DAT")), "precious");
 }
 
 }  // namespace
