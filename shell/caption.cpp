@@ -6,15 +6,6 @@
 #include "ui/draw.h"
 
 namespace shell {
-namespace {
-
-std::string RightAligned(int value, std::size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
-}  // namespace
 
 std::string CaptionLeftText(std::string_view dbas_name, int live_count) {
   std::string text(dbas_name);
@@ -26,7 +17,7 @@ std::string CaptionLeftText(std::string_view dbas_name, int live_count) {
   } else {
     text.replace(last, 1, " [");
   }
-  text += "-" + RightAligned(live_count, 5) + "]";
+  text += "-" + ui::RightAligned(live_count, 5) + "]";
   const std::size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
   if (text.size() > kCaptionLeftMax) text = text.substr(0, kCaptionLeftMax - 2) + "..";
@@ -35,7 +26,7 @@ std::string CaptionLeftText(std::string_view dbas_name, int live_count) {
 
 std::string CaptionRightText(std::string_view today, std::optional<int> record_number) {
   std::string text = std::string(today) + "/ ";
-  if (record_number.has_value()) text += RightAligned(*record_number, 5);
+  if (record_number.has_value()) text += ui::RightAligned(*record_number, 5);
   return text;
 }
 

@@ -28,12 +28,6 @@ void ClearWithShadowStrips(Toolkit& tk, Rect r) {
   fb.Bar(r.x1, r.y2 + 1, r.x2 + 6, r.y2 + 6, bg);
 }
 
-std::string RightAligned(int value, std::size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
 void DrawLowerMainPanels(Toolkit& tk) {
   MainScreenLayout& m = tk.layout.main;
   DrawPanel(tk, m.record);
@@ -47,6 +41,12 @@ void DrawLowerMainPanels(Toolkit& tk) {
 }
 
 }  // namespace
+
+std::string RightAligned(int value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
 
 void FillRect(Toolkit& tk, Rect r, uint8_t colour) {
   PointerHidden hidden(tk);

@@ -3,7 +3,9 @@
 // hides the mouse pointer while it draws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/geometry.h"
@@ -34,6 +36,8 @@ enum class Redraw { kFull, kPartial };
 // keeps the frame and the top panels and clears the area under them together with the drop
 // shadow strips a closed box may have left. Both make the status line draw its next message.
 void DrawMainScreen(Toolkit& tk, Redraw redraw);
+// A number as text with blanks in front up to width characters (counters, the caption).
+std::string RightAligned(int value, std::size_t width);
 // The item counter's two numbers (each right-aligned in 5 cells, their areas cleared first).
 void DrawItemCounter(Toolkit& tk, int item, int count);
 // The LIST screen's list panel, cleared shadow strips, command column, slider track and
