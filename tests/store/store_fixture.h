@@ -17,6 +17,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "store/reporting.h"
+#include "tests/support/temp_files.h"
 
 namespace storetest {
 
@@ -53,8 +54,8 @@ class StoreTest : public ::testing::Test {
     for (char& c : leaf) {
       if (c == '/') c = '_';
     }
-    root_ = std::filesystem::temp_directory_path() / ("quilldex_store_" + leaf);
-    std::filesystem::remove_all(root_);
+    // Per process as well as per test, so that two test runs at once never share a directory.
+    root_ = test_support::MakeTempDir("quilldex_store", leaf);
     std::filesystem::create_directories(root_ / "home");
     std::filesystem::create_directories(root_ / "d");
     dos::HostEnvironment host;
