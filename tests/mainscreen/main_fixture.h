@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "tests/support/queued_keys.h"
+#include "tests/support/temp_files.h"
 #include "ui/draw.h"
 #include "ui/settings.h"
 #include "ui/toolkit.h"
@@ -100,8 +100,7 @@ class MainTest : public testing::Test {
     for (char& c : leaf) {
       if (c == '/') c = '_';
     }
-    root_ = std::filesystem::temp_directory_path() / ("quilldex_main_" + leaf);
-    std::filesystem::remove_all(root_);
+    root_ = test_support::MakeTempDir("quilldex_main", leaf);
     std::filesystem::create_directories(root_ / "home");
     std::filesystem::create_directories(root_ / "d" / "BIN");
     std::filesystem::create_directories(root_ / "d" / "TOOLS");
@@ -240,8 +239,7 @@ class MainTest : public testing::Test {
   }
 
   void WriteHostFile(const std::string& relative, const std::string& bytes = "x") {
-    std::ofstream out(root_ / "d" / relative, std::ios::binary);
-    out << bytes;
+    test_support::WriteFile(root_ / "d" / relative, bytes);
   }
 
   std::filesystem::path root_;

@@ -8,7 +8,6 @@
 #include <array>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "tests/shell/record_panel_stand_in.h"
+#include "tests/support/temp_files.h"
 
 namespace shelltest {
 
@@ -87,8 +87,7 @@ class ShellTest : public ::testing::Test {
     for (char& c : leaf) {
       if (c == '/') c = '_';
     }
-    root_ = fs::temp_directory_path() / ("quilldex_shell_" + leaf);
-    fs::remove_all(root_);
+    root_ = test_support::MakeTempDir("quilldex_shell", leaf);
     fs::create_directories(root_ / "home" / "drive_c");
     fs::create_directories(root_ / "d" / "WORK");
     dos::HostEnvironment host;
@@ -133,11 +132,10 @@ class ShellTest : public ::testing::Test {
 
   fs::path Host(const std::string& relative) const { return root_ / relative; }
   void WriteHost(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    test_support::WriteFile(root_ / relative, bytes);
   }
   std::string ReadHost(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_support::ReadFile(root_ / relative);
   }
   uint8_t Pixel(int x, int y) const { return device_->screen().Pixel(x, y); }
 
