@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_files.h"
 
 namespace {
 
 std::string SourceFile(const std::string& relative) {
   const char* root = std::getenv("QUILLDEX_SOURCE");
   const std::string dir = root != nullptr && *root != '\0' ? root : QUILLDEX_SOURCE_DIR;
-  std::ifstream in(dir + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return test_support::ReadFile(dir + "/" + relative);
 }
 
 TEST(DataFiles, HelpFileHoldsTheTenLinesOfEverySubject) {
