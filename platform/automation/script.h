@@ -40,6 +40,8 @@ class ScriptReader {
   std::optional<ScriptEvent> Next();
   // The next event without taking it (reads its line if need be).
   const ScriptEvent* Peek();
+  // The descriptor read from (callers that look at the file itself need it).
+  int fd() const { return fd_; }
 
  private:
   // One line, byte by byte (never a byte past its '\n'); false at end of file or error.

@@ -13,9 +13,8 @@ namespace video {
 
 class HeadlessDevice : public ScriptedDevice {
  public:
-  // script: the input script or nullptr; script_fd: the descriptor it reads (-1: found for
-  // the process's own script), so that long-operation checks can look at its next line
-  // without taking it.
+  // script: the input script or nullptr; script_fd: the descriptor it reads (-1: taken from
+  // script), so that long-operation checks can look at its next line without taking it.
   explicit HeadlessDevice(automation::ScriptReader* script, int script_fd = -1)
       : ScriptedDevice(script, script_fd) {}
 

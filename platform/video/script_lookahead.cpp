@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,23 +36,10 @@ bool ReadAt(int fd, off_t at, std::string& out) {
 
 }  // namespace
 
-int ProcessScriptFd() {
-  const char* value = std::getenv("QUILLDEX_SCRIPT_FD");
-  if (value == nullptr) return -1;
-  std::string_view s(value);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  if (s.empty() || s.size() > 9) return -1;
-  int fd = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return -1;
-    fd = fd * 10 + (c - '0');
-  }
-  return fd;
+ScriptLookahead::ScriptLookahead(automation::ScriptReader* script, int fd) : script_(script) {
+  if (script && fd < 0) fd = script->fd();
+  if (script && IsRegularFile(fd)) fd_ = fd;
 }
-
-ScriptLookahead::ScriptLookahead(automation::ScriptReader* script, int fd)
-    : script_(script), fd_(script && IsRegularFile(fd) ? fd : -1) {}
 
 std::optional<int> ScriptLookahead::TakeInterrupt() {
   if (!script_) return std::nullopt;

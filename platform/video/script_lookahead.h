@@ -20,8 +20,8 @@ namespace video {
 
 class ScriptLookahead {
  public:
-  // fd: the descriptor script reads, or -1 when not known (then it behaves as a pipe).
-  ScriptLookahead(automation::ScriptReader* script, int fd);
+  // fd: the descriptor script reads; -1 takes it from script.
+  explicit ScriptLookahead(automation::ScriptReader* script, int fd = -1);
 
   // When the next event is an "interrupt N" line, takes it and returns N; otherwise nothing
   // is taken.
@@ -40,8 +40,5 @@ class ScriptLookahead {
   // so that thousands of checks in one operation do not read the same line again and again.
   off_t plain_at_ = -1;
 };
-
-// The descriptor of the process's script (QUILLDEX_SCRIPT_FD), or -1.
-int ProcessScriptFd();
 
 }  // namespace video

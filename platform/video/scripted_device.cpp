@@ -10,17 +10,8 @@ namespace video {
 
 using automation::ScriptEvent;
 
-namespace {
-
-int ScriptFdFor(automation::ScriptReader* script, int script_fd) {
-  if (script_fd >= 0 || script == nullptr) return script_fd;
-  return script == automation::ProcessScript() ? ProcessScriptFd() : -1;
-}
-
-}  // namespace
-
 ScriptedDevice::ScriptedDevice(automation::ScriptReader* script, int script_fd)
-    : script_(script), lookahead_(script, ScriptFdFor(script, script_fd)) {}
+    : script_(script), lookahead_(script, script_fd) {}
 
 std::string SnapshotPath(const std::string& name) {
   const char* dir = std::getenv("QUILLDEX_SNAPSHOT_DIR");

@@ -22,7 +22,7 @@ namespace video {
 
 class ScriptedDevice : public Device {
  protected:
-  // script_fd: the descriptor script reads; -1 finds it for the process's own script.
+  // script_fd: the descriptor script reads; -1 takes it from script.
   explicit ScriptedDevice(automation::ScriptReader* script, int script_fd = -1);
 
   bool scripted() const { return script_ != nullptr; }

@@ -348,21 +348,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "xa", nullptr}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(Script, TheProcessScriptDescriptorIsReadFromTheEnvironment) {
-  const struct {
-    const char* value;
-    int fd;
-  } cases[] = {{"7", 7}, {" 12 ", 12}, {"x", -1}, {"-3", -1}, {"", -1}, {nullptr, -1}};
-  for (const auto& c : cases) {
-    if (c.value)
-      setenv("QUILLDEX_SCRIPT_FD", c.value, 1);
-    else
-      unsetenv("QUILLDEX_SCRIPT_FD");
-    EXPECT_EQ(ProcessScriptFd(), c.fd) << (c.value ? c.value : "unset");
-  }
-  unsetenv("QUILLDEX_SCRIPT_FD");
-}
-
 TEST_F(Scripted, SnapAtAnInterruptShowsTheOperationInProgress) {
   Script script("key x\ninterrupt 2\nsnap mid\nkey q\n");
   HeadlessDevice dev(script.reader());
