@@ -54,25 +54,15 @@ std::string Cp437ToUtf8Glyphs(std::string_view cp437) {
   out.reserve(cp437.size());
   for (char ch : cp437) {
     const auto byte = static_cast<uint8_t>(ch);
-    if (byte == '\t' || byte == '\n' || (byte >= 0x20 && byte != 0x7F)) {
-      out += input::Cp437ToUtf8(std::string_view(&ch, 1));
-      continue;
+    char32_t shown = input::Cp437ToCodePoint(byte);
+    if (byte == 0) {
+      shown = 0x20;  // NUL shows as a blank, as on the PC screen
+    } else if (byte == 0x7F) {
+      shown = 0x2302;  // house
+    } else if (byte < 0x20 && byte != '\t' && byte != '\n') {
+      shown = kLowGlyphs[byte];
     }
-    // NUL shows as a blank, as on the PC screen.
-    const char32_t glyph = byte == 0x7F ? char32_t{0x2302}
-                           : byte == 0  ? char32_t{0x20}
-                                        : char32_t{kLowGlyphs[byte]};
-    // Every glyph is below U+10000: one to three UTF-8 bytes.
-    if (glyph < 0x80) {
-      out += static_cast<char>(glyph);
-    } else if (glyph < 0x800) {
-      out += static_cast<char>(0xC0 | (glyph >> 6));
-      out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (glyph >> 12));
-      out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (glyph & 0x3F));
-    }
+    input::AppendUtf8(out, shown);
   }
   return out;
 }

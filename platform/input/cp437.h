@@ -29,5 +29,7 @@ int Utf8SequenceLength(uint8_t lead);
 // Decodes one well-formed UTF-8 sequence at text[pos] and advances pos past it; nullopt
 // (pos unchanged) for a malformed, overlong, surrogate or truncated sequence.
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
+// Appends the UTF-8 sequence of a code point (at most U+10FFFF, not a surrogate).
+void AppendUtf8(std::string& out, char32_t code_point);
 
 }  // namespace input

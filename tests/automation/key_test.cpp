@@ -86,4 +86,20 @@ TEST(Cp437, MissingAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(input::StrictUtf8ToCp437("\u00E9\u20AC").value(), "\x82?");
 }
 
+TEST(Cp437, Utf8EncodingOfEachLengthDecodesBack) {
+  const struct {
+    char32_t code_point;
+    const char* utf8;
+  } cases[] = {
+      {U'A', "A"}, {0xE9, "\xC3\xA9"}, {0x2502, "\xE2\x94\x82"}, {0x1F600, "\xF0\x9F\x98\x80"}};
+  for (const auto& c : cases) {
+    std::string out;
+    input::AppendUtf8(out, c.code_point);
+    EXPECT_EQ(out, c.utf8);
+    size_t pos = 0;
+    EXPECT_EQ(input::DecodeUtf8(out, pos), c.code_point);
+    EXPECT_EQ(pos, out.size());
+  }
+}
+
 }  // namespace
