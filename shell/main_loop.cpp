@@ -330,7 +330,8 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
 
 void MainLoop(App& app) {
   for (;;) {
-    ui::ShowStatus(app.tk(), ui::status::kReady);
+    ui::ShowStatus(app.tk(), app.held_status != 0 ? app.held_status : ui::status::kReady);
+    app.held_status = 0;
     RunCommand(app, WaitCommand(app));
   }
 }

@@ -96,6 +96,7 @@ void CheckRestoredList(App& app) {
 
 void OpenDatabaseOrEnd(App& app) {
   if (!store::OpenDatabase(app.db, app.reporter)) Terminate(app);
+  if (app.db.claim_taken_over) app.held_status = ui::status::kClaimTakenOver;
 }
 
 void ShowFirstScreen(App& app) {

@@ -26,6 +26,25 @@ bool CanWriteAt(const Database& db, int slot) {
   return slot >= 0 && slot <= db.slot_count && slot < kNone;
 }
 
+// The directory guard for one section. A directory that cannot be locked (not readable, say)
+// is worked in unguarded, as it always was before there was a guard.
+class DirectoryGuard {
+ public:
+  explicit DirectoryGuard(Database& db) : db_(db) {
+    if (db_.guard_depth++ == 0) {
+      db_.directory_guard.LockDirectoryOf(*db_.dos, DatabaseFile(db_, kLookupExtension));
+    }
+  }
+  ~DirectoryGuard() {
+    if (--db_.guard_depth == 0) db_.directory_guard.Release();
+  }
+  DirectoryGuard(const DirectoryGuard&) = delete;
+  DirectoryGuard& operator=(const DirectoryGuard&) = delete;
+
+ private:
+  Database& db_;
+};
+
 }  // namespace
 
 Record BlankRecord() {
@@ -62,7 +81,9 @@ std::string DatabaseFileName(const Database& db, std::string_view extension) {
 
 // --- failures ---------------------------------------------------------------------------------
 
+// A report waits for the user: no other program may be kept waiting on the guard meanwhile.
 bool ReportFailure(Database& db, int operation, dos::Error error) {
+  db.directory_guard.Release();
   if (db.reporter != nullptr) db.reporter->FileError(operation, error);
   if (op::Continues(operation)) return true;
   db.halted = true;
@@ -70,6 +91,7 @@ bool ReportFailure(Database& db, int operation, dos::Error error) {
 }
 
 bool ReportCorrupt(Database& db) {
+  db.directory_guard.Release();
   if (db.reporter != nullptr) db.reporter->Corruption();
   db.halted = true;
   return false;
@@ -109,15 +131,29 @@ bool WriteLookup(Database& db) {
 
 bool ClaimDatabase(Database& db) {
   if (db.halted) return false;
+  DirectoryGuard guard(db);
   db.in_use_found = false;
   db.lookup_damaged = false;
+  db.claim_taken_over = false;
+  const std::string path = DatabaseFile(db, kLookupExtension);
+
+  // Held already only when OpenFiles has just created the Database for this program.
+  const bool own_claim = db.claim_lock.held();
+  if (!own_claim) {
+    const dos::Error e = db.claim_lock.TryLockFile(*db.dos, path);
+    if (e == dos::kLockViolation) {
+      // A running program has it; its LookupFile may be half rewritten, so it is not read.
+      db.in_use_found = true;
+      return true;
+    }
+    if (e != dos::kOk) return ReportFailure(db, op::kOpenLookupFile, e);
+  }
 
   dos::File file;
-  if (dos::Error e = file.Open(*db.dos, DatabaseFile(db, kLookupExtension), kLookupBytes,
-                               dos::File::Mode::Read);
-      e != dos::kOk) {
+  if (dos::Error e = file.Open(*db.dos, path, kLookupBytes, dos::File::Mode::Read); e != dos::kOk) {
     return ReportFailure(db, op::kOpenLookupFile, e);
   }
+  bool in_use_value = false;
   const dos::Result<uint32_t> records = file.SizeInRecords();
   if (!records.ok() || records.value != 1) {
     db.lookup_damaged = true;
@@ -127,15 +163,17 @@ bool ClaimDatabase(Database& db) {
       db.lookup_damaged = true;
     } else {
       db.lookup = DecodeLookupTable(bytes);
-      // 32766, or anything else but 32767, means some program has it (or broke it) open.
-      if (db.lookup.in_use < kNone) db.in_use_found = true;
+      // 32766, or anything else but 32767: a program has it, or had it when it ended.
+      in_use_value = db.lookup.in_use < kNone;
     }
   }
   if (dos::Error e = file.Close(); e != dos::kOk) {
     return ReportFailure(db, op::kCloseLookupFile, e);
   }
   if (db.lookup_damaged) return ReportCorrupt(db);
-  if (db.in_use_found) return true;
+  if (in_use_value && own_claim) return true;  // the InUse the creation wrote
+  // Nobody holds the lock, so whoever set InUse has ended without closing.
+  db.claim_taken_over = in_use_value;
   db.lookup.in_use = kInUse;
   return WriteLookup(db);
 }
@@ -144,6 +182,7 @@ bool ClaimDatabase(Database& db) {
 
 bool OpenFiles(Database& db) {
   if (db.halted) return false;
+  DirectoryGuard guard(db);
   db.created = false;
   const std::string index_path = DatabaseFile(db, kIndexExtension);
   const std::string data_path = DatabaseFile(db, kDataExtension);
@@ -166,7 +205,13 @@ bool OpenFiles(Database& db) {
     db.created = true;
     db.slot_count = 0;
     db.lookup = NewLookupTable();
-    return WriteLookup(db);
+    if (!WriteLookup(db)) return false;
+    // Made and claimed under the guard: no other program can hold this lock yet.
+    if (dos::Error e = db.claim_lock.TryLockFile(*db.dos, DatabaseFile(db, kLookupExtension));
+        e != dos::kOk) {
+      return ReportFailure(db, op::kOpenLookupFile, e);
+    }
+    return true;
   }
 
   if (dos::Error e = db.data_file.Open(*db.dos, data_path, kDataRecordBytes); e != dos::kOk) {
@@ -204,6 +249,7 @@ bool TakeSlotCount(Database& db) {
 bool CloseDatabase(Database& db) {
   if (db.halted) return false;
   if (!db.open) return true;
+  DirectoryGuard guard(db);
   db.open = false;
   if (dos::Error e = db.index_file.Close(); e != dos::kOk) {
     return ReportFailure(db, op::kCloseIndexFile, e);
@@ -213,7 +259,10 @@ bool CloseDatabase(Database& db) {
   }
   db.lookup.in_use = kNone;
   if (!WriteLookup(db)) return false;
-  if (LiveCount(db) != 0) return true;
+  if (LiveCount(db) != 0) {
+    db.claim_lock.Release();
+    return true;
+  }
 
   // No live record is left: an empty Database leaves no files behind.
   const std::string index_path = DatabaseFile(db, kIndexExtension);
@@ -237,16 +286,18 @@ bool CloseDatabase(Database& db) {
   if (dos::Error e = db.dos->Erase(lookup_path); e != dos::kOk) {
     ReportFailure(db, op::kEraseLookupFile, e);  // the program goes on
   }
+  db.claim_lock.Release();
   return true;
 }
 
 bool ReopenDatabase(Database& db) {
-  if (!OpenFiles(db) || !ClaimDatabase(db)) return false;
-  if (db.created) db.in_use_found = false;  // the InUse that OpenFiles itself wrote
-  return true;
+  DirectoryGuard guard(db);
+  return OpenFiles(db) && ClaimDatabase(db);
 }
 
 bool SaveDatabase(Database& db) {
+  // One section: no other program can claim the Database between the close and the claim.
+  DirectoryGuard guard(db);
   return CloseDatabase(db) && ReopenDatabase(db);
 }
 
@@ -256,18 +307,27 @@ bool OpenDatabase(Database& db, OpenFailureDialog& dialog) {
   if (db.halted) return false;
   if (db.open && !CloseDatabase(db)) return false;
   for (;;) {
-    const bool lookup_exists = db.dos->Exists(DatabaseFile(db, kLookupExtension));
-    const bool index_exists = db.dos->Exists(DatabaseFile(db, kIndexExtension));
-    const bool data_exists = db.dos->Exists(DatabaseFile(db, kDataExtension));
-    const int existing = int{lookup_exists} + int{index_exists} + int{data_exists};
-    bool failed = false;
-    if (existing == 3) {
-      if (!ClaimDatabase(db)) return false;
-      failed = db.in_use_found;
-    } else {
-      failed = existing != 0;  // none: created by OpenFiles
+    {
+      // Testing the files, claiming and creating are one section; the dialog is not in it.
+      DirectoryGuard guard(db);
+      const bool lookup_exists = db.dos->Exists(DatabaseFile(db, kLookupExtension));
+      const bool index_exists = db.dos->Exists(DatabaseFile(db, kIndexExtension));
+      const bool data_exists = db.dos->Exists(DatabaseFile(db, kDataExtension));
+      const int existing = int{lookup_exists} + int{index_exists} + int{data_exists};
+      bool failed = false;
+      if (existing == 3) {
+        if (!ClaimDatabase(db)) return false;
+        failed = db.in_use_found;
+      } else {
+        failed = existing != 0;  // none: created by OpenFiles
+      }
+      if (!failed) {
+        dialog.ClearRecordArea();
+        if (!OpenFiles(db)) return false;
+        if (!TakeSlotCount(db)) return false;
+        break;
+      }
     }
-    if (!failed) break;
 
     const OpenFailureAnswer answer = dialog.AskOpenFailure();
     if (answer != OpenFailureAnswer::kYes) return false;
@@ -281,9 +341,6 @@ bool OpenDatabase(Database& db, OpenFailureDialog& dialog) {
     }
   }
 
-  dialog.ClearRecordArea();
-  if (!OpenFiles(db)) return false;
-  if (!TakeSlotCount(db)) return false;
   db.previous_directory = db.directory;
   db.previous_name = db.name;
   dialog.RedrawCaption();

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 #include "store/data_record.h"
 #include "store/index_entry.h"
 #include "store/lookup_table.h"
@@ -56,10 +57,20 @@ struct Database {
   DataRecord neighbour;  // chain neighbours and joined records being updated
   Record other;          // a second record read without disturbing the CurrentRecord
 
-  int slot_count = 0;     // SlotCount: DataFile size in records
-  bool modified = false;  // Modified: set by every add, change and delete
-  bool in_use_found = false;
+  int slot_count = 0;         // SlotCount: DataFile size in records
+  bool modified = false;      // Modified: set by every add, change and delete
+  bool in_use_found = false;  // the last claim met a Database a running program has claimed
   bool lookup_damaged = false;
+  bool claim_taken_over = false;  // the last claim took over one left by a program that crashed
+
+  // InUse alone cannot tell a running program's claim from one a crashed program left behind.
+  // The claim is therefore also a lock on the LookupFile, held from the claim to the close
+  // (and by the kernel only as long as this process lives).
+  dos::FileLock claim_lock;
+  // Held around opening, creating, claiming, closing and erasing, so that no other program
+  // sees a Database of this directory half made or half erased. Re-entrant through the depth.
+  dos::FileLock directory_guard;
+  int guard_depth = 0;
 
   bool open = false;     // IndexFile and DataFile are open
   bool created = false;  // the last OpenFiles made the files anew (a new, already claimed Database)
@@ -84,22 +95,24 @@ std::string DatabaseFileName(const Database& db, std::string_view extension);
 // Modified flag is left alone: the caller clears it when it opens a different Database.
 // A Database still open is closed first.
 bool OpenDatabase(Database& db, OpenFailureDialog& dialog);
-// Reads and checks the LookupFile; sets InUse and writes it unless the Database is found in
-// use (db.in_use_found; the caller decides). False after a fatal report or corruption.
+// Locks and reads the LookupFile, checks it and sets InUse. A Database whose lock another
+// program holds is in use (db.in_use_found; the caller decides) and is neither read nor
+// written. A LookupFile that says InUse while nobody holds its lock was left so by a program
+// that ended abnormally: the claim takes it over (db.claim_taken_over). False after a fatal
+// report or corruption.
 bool ClaimDatabase(Database& db);
 // Opens (or, when the DataFile does not exist, creates) the IndexFile and DataFile and checks
 // that they hold the same number of whole records, at most 32,000; SlotCount is taken. A
 // created Database has InUse 32766 on disk already (db.created).
 bool OpenFiles(Database& db);
 // Closes the files, writes the look-up table with InUse 32767 and, when no live record is
-// left, erases the three files. A closed Database is left alone.
+// left, erases the three files; then lets go of the claim. A closed Database is left alone.
 bool CloseDatabase(Database& db);
 // Writes the in-memory look-up table as the whole LookupFile.
 bool WriteLookup(Database& db);
 // OpenFiles then ClaimDatabase: opens the closed Database again, as after a backup. When
-// OpenFiles had to create it (an empty Database is erased by its close), the claim finds the
-// InUse the creation wrote; that is this program's own claim, so in_use_found is cleared.
-// db.in_use_found stays set only when another program claimed the Database in between.
+// OpenFiles had to create it (an empty Database is erased by its close), the Database is
+// this program's already. db.in_use_found is set when another program claimed it in between.
 bool ReopenDatabase(Database& db);
 // The save command: CloseDatabase then ReopenDatabase, which brings the LookupFile on disk up
 // to date (or erases an empty Database and creates it anew, claimed).

@@ -28,6 +28,7 @@ constexpr std::array<std::string_view, status::kCount> kMessages = {
     "Saving.........",
     "Updating INI file",
     "Replacing",
+    "Left claimed by a crash -- taken over",
 };
 
 // Every message's area: the status line inset by one pixel.

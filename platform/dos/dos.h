@@ -64,8 +64,11 @@ struct HostEnvironment {
 //         WriteLine Write (written through at once: no buffered output), Close Close.
 //   Machine: Exists Open, List Open, Erase Erase, Rename Rename (source path),
 //         MakeDirectory MakeDir, ChangeDirectory ChangeDir.
+//   FileLock: TryLockFile / LockDirectoryOf Lock.
 // Not hooked: FreeSpace, SetCurrentDrive, Run, SetUpPrefix and the path queries.
-enum class IoOp { Open, Create, Read, Write, Seek, Size, Close, Erase, Rename, MakeDir, ChangeDir };
+enum class IoOp {
+  Open, Create, Read, Write, Seek, Size, Close, Erase, Rename, MakeDir, ChangeDir, Lock
+};
 using IoHook = std::function<Error(IoOp op, const std::string& host_path)>;
 
 struct DirEntry {

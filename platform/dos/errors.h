@@ -21,6 +21,7 @@ inline constexpr Error kInvalidDrive = 15;
 inline constexpr Error kRemoveCurrentDir = 16;
 inline constexpr Error kNotSameDevice = 17;
 inline constexpr Error kNoMoreFiles = 18;
+inline constexpr Error kLockViolation = 33;  // locked by another holder (file_lock.h)
 inline constexpr Error kDiskRead = 100;   // read past the end or a failed read
 inline constexpr Error kDiskWrite = 101;  // disk full or a failed write
 inline constexpr Error kFileNotOpen = 103;

@@ -16,6 +16,7 @@
 
 #include "listscreen/item_list.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 #include "platform/video/framebuffer.h"
 #include "store/chains.h"
 #include "store/check.h"
@@ -81,6 +82,17 @@ class E2eTest : public ::testing::Test {
     return test_support::RunProgram(
         test_support::ProgramPath(program), args,
         {.cwd = (root_ / "d").string(), .env = env_, .unset = unset_, .script = lines});
+  }
+
+  // A start of bin/<program> in D:\ for RunTogether / StartTogether, with the script's lines.
+  test_support::Launch Start(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& script) {
+    return {test_support::ProgramPath(program),
+            args,
+            {.cwd = (root_ / "d").string(),
+             .env = env_,
+             .unset = unset_,
+             .script = test_support::Script{"", script}}};
   }
 
   std::string Read(const std::string& relative) const {
@@ -163,11 +175,12 @@ class E2eTest : public ::testing::Test {
   }
 
   // Whether the snapshot shows text in colour over a background colour at (x, y), pixel for
-  // pixel over the text's cells.
+  // pixel over the text's cells (with its black shadow one pixel down and right, when asked).
   static bool ShowsText(const Snapshot& shot, int x, int y, std::string_view text, uint8_t colour,
-                        uint8_t background) {
+                        uint8_t background, bool shadowed = false) {
     video::Framebuffer expected;
-    expected.Bar(x, y, x + 8 * static_cast<int>(text.size()) - 1, y + 7, background);
+    expected.Bar(x, y, x + 8 * static_cast<int>(text.size()), y + 8, background);
+    if (shadowed) expected.Text(x + 1, y + 1, text, 0);
     expected.Text(x, y, text, colour);
     for (int py = y; py < y + 8; ++py) {
       for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {

@@ -121,10 +121,14 @@ TEST_F(E2eTest, AddedRecordsAreSavedWithF2) {
 }
 
 // A second start while the first holds the Database: the open-failure question. No, Cancel
-// and Esc end at once without touching it; Yes falls back to QUILLDEX beside it.
+// and Esc end at once without touching it; Yes falls back to QUILLDEX beside it. (This test
+// process stands for the first program: a run that ended without closing holds nothing.)
 TEST_F(E2eTest, SecondStartIsRefusedWhileTheFirstHoldsTheDatabase) {
   EXPECT_EQ(Run("qdmain", {"D:\\TEST", kLaunch}, "key A\n").exit_code, 86);
   ASSERT_EQ(InUse("d/TEST.QDL"), 32766);
+  const std::unique_ptr<dos::Machine> machine = Machine();
+  dos::FileLock first;
+  ASSERT_EQ(first.TryLockFile(*machine, "D:\\TEST.QDL"), dos::kOk);
   const std::string lines[] = {
       "Database already in use, or a component", "(file DBasName.QDL/.QDI/.QDD) missing. ",
       "Cannot open --- Attempting to revert to", "previous database (or default QUILLDEX)",

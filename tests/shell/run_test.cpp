@@ -311,10 +311,7 @@ TEST_F(RunTest, AutogetWithoutTodaysRecordsGetsEveryRecord) {
 
 TEST_F(RunTest, DatabaseInUseAsksAndCancelEndsWithoutClosing) {
   MakeDatabase({{1, 1, 1990, "A"}});
-  std::string lookup = ReadHost("d/WORK/TEST.QDL");
-  lookup[1470] = static_cast<char>(0xFE);  // InUse 32766
-  lookup[1471] = 0x7F;
-  WriteHost("d/WORK/TEST.QDL", lookup);
+  const dos::FileLock other = ClaimAsAnotherProgram();
   device_->Char('C');
   EXPECT_EQ(Run({"TEST", kLaunch}), 0);
   EXPECT_EQ(device_->beeps, 1);
@@ -329,10 +326,7 @@ TEST_F(RunTest, DatabaseInUseAsksAndCancelEndsWithoutClosing) {
 
 TEST_F(RunTest, DatabaseInUseYesFallsBackToQuilldex) {
   MakeDatabase({{1, 1, 1990, "A"}});
-  std::string lookup = ReadHost("d/WORK/TEST.QDL");
-  lookup[1470] = static_cast<char>(0xFE);
-  lookup[1471] = 0x7F;
-  WriteHost("d/WORK/TEST.QDL", lookup);
+  const dos::FileLock other = ClaimAsAnotherProgram();
   device_->Char('Y');
   device_->Char('X');
   EXPECT_EQ(Run({"TEST", kLaunch}), 0);

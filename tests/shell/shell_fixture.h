@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 #include "platform/video/headless.h"
 #include "shell/app.h"
 #include "shell/main_loop.h"
@@ -133,6 +134,17 @@ class ShellTest : public ::testing::Test {
   fs::path Host(const std::string& relative) const { return root_ / relative; }
   void WriteHost(const std::string& relative, const std::string& bytes) {
     test_support::WriteFile(root_ / relative, bytes);
+  }
+  // Another program holds d/WORK/TEST: its InUse on disk, and the lock it keeps on the
+  // LookupFile for as long as it runs.
+  dos::FileLock ClaimAsAnotherProgram() {
+    std::string lookup = ReadHost("d/WORK/TEST.QDL");
+    lookup[1470] = static_cast<char>(0xFE);  // InUse 32766
+    lookup[1471] = 0x7F;
+    WriteHost("d/WORK/TEST.QDL", lookup);
+    dos::FileLock lock;
+    EXPECT_EQ(lock.TryLockFile(*machine_, "D:\\WORK\\TEST.QDL"), dos::kOk);
+    return lock;
   }
   std::string ReadHost(const std::string& relative) const {
     return test_support::ReadFile(root_ / relative);

@@ -89,16 +89,65 @@ TEST_F(StoreTest, SaveBringsTheLookupFileUpToDateAndRecreatesAnEmptyDatabase) {
   }
 }
 
-// Another program claiming the Database between the close and the claim of a save is still
-// found.
+// Another program claiming the Database between the close and the claim of a reopen is still
+// found, and its LookupFile is left alone.
 TEST_F(StoreTest, ReopenFindsAClaimMadeByAnotherProgram) {
   Open();
   Add("ONE", 1, 1);
   ASSERT_TRUE(store::CloseDatabase(db_));
   WriteFileBytes("TEST.QDL", ClosedLookup(store::kInUse));
+  const dos::FileLock other = HoldClaim("D:\\TEST.QDL");
   ASSERT_TRUE(store::ReopenDatabase(db_));
   EXPECT_TRUE(db_.in_use_found);
+  EXPECT_FALSE(db_.claim_lock.held());
   EXPECT_FALSE(db_.created);
+  EXPECT_EQ(FileBytes("TEST.QDL"), ClosedLookup(store::kInUse));
+}
+
+// A claim is a lock that lives only as long as the program holding it. One left on disk by a
+// program that ended without closing (killed, crashed, switched off) is taken over at the next
+// open, whatever InUse says; one that a running program holds is refused, even where the
+// reset tool has cleared InUse under it.
+TEST_F(StoreTest, OnlyAClaimThatAProgramStillHoldsIsRefused) {
+  Open();
+  Add("ONE", 1, 1);
+  ASSERT_TRUE(store::SaveDatabase(db_));
+  ASSERT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+
+  store::Database again;
+  again.dos = machine_.get();
+  again.reporter = &reporter_;
+  store::SetDatabaseName(again, "D:\\", "TEST");
+  dialog_.answers = {OpenFailureAnswer::kCancel, OpenFailureAnswer::kCancel};
+  EXPECT_FALSE(store::OpenDatabase(again, dialog_));  // the first program still runs
+  std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
+  store::EncodeFixed16(lookup.data() + 1470, store::kNone);
+  WriteFileBytes("TEST.QDL", lookup);
+  EXPECT_FALSE(store::OpenDatabase(again, dialog_));
+  EXPECT_EQ(dialog_.asked, 2);
+
+  for (const int16_t left : {store::kInUse, int16_t{5}, int16_t{-1}}) {
+    SCOPED_TRACE(left);
+    store::EncodeFixed16(lookup.data() + 1470, left);
+    WriteFileBytes("TEST.QDL", lookup);
+    db_ = store::Database{};  // the first program ends without closing
+    ASSERT_TRUE(store::OpenDatabase(again, dialog_));
+    EXPECT_EQ(dialog_.asked, 2);
+    EXPECT_TRUE(again.claim_taken_over);
+    EXPECT_EQ(again.slot_count, 1);
+    EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+    // Taken over is held like any claim; a clean close lets go of it.
+    store::Database third;
+    third.dos = machine_.get();
+    store::SetDatabaseName(third, "D:\\", "TEST");
+    ASSERT_TRUE(store::ClaimDatabase(third));
+    EXPECT_TRUE(third.in_use_found);
+    ASSERT_TRUE(store::CloseDatabase(again));
+    ASSERT_TRUE(store::ClaimDatabase(third));
+    EXPECT_FALSE(third.in_use_found);
+    EXPECT_FALSE(third.claim_taken_over);
+    db_ = std::move(third);  // holds it until the next round "ends without closing"
+  }
 }
 
 struct PartialCase {
@@ -106,17 +155,21 @@ struct PartialCase {
   bool lookup, index, data;
   int16_t in_use;
 };
-void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }  // stable test names
+void PrintTo(const PartialCase& c, std::ostream* os) {
+  *os << c.name;
+}  // stable test names
 
 class OpenFailure : public StoreTest, public ::testing::WithParamInterface<PartialCase> {};
 
-// Some but not all files, or a Database in use: the dialog, then on Yes the fallback to
-// "QUILLDEX" in the same directory (no previous Database yet), which is created.
+// Some but not all files, or a Database a running program has claimed: the dialog, then on Yes
+// the fallback to "QUILLDEX" in the same directory (no previous Database yet), which is created.
 TEST_P(OpenFailure, AsksAndFallsBackToTheDefaultName) {
   const PartialCase& c = GetParam();
   if (c.lookup) WriteFileBytes("TEST.QDL", ClosedLookup(c.in_use));
   if (c.index) WriteFileBytes("TEST.QDI", {});
   if (c.data) WriteFileBytes("TEST.QDD", {});
+  dos::FileLock running;
+  if (c.lookup && c.in_use != store::kNone) running = HoldClaim("D:\\TEST.QDL");
   const std::vector<uint8_t> lookup_before = FileBytes("TEST.QDL");
   dialog_.answers = {OpenFailureAnswer::kYes};
   Open();
@@ -132,9 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PartialCase{"OnlyLookup", true, false, false, store::kNone},
                       PartialCase{"OnlyIndexAndData", false, true, true, store::kNone},
                       PartialCase{"NoIndex", true, false, true, store::kNone},
-                      PartialCase{"InUse", true, true, true, store::kInUse},
-                      PartialCase{"InUseOtherValue", true, true, true, 5},
-                      PartialCase{"InUseNegative", true, true, true, -1}),
+                      PartialCase{"InUse", true, true, true, store::kInUse}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, NoOrCancelEndsAndTheDialogRepeatsWhileTheFallbackFails) {
@@ -147,6 +198,8 @@ TEST_F(StoreTest, NoOrCancelEndsAndTheDialogRepeatsWhileTheFallbackFails) {
     WriteFileBytes("QUILLDEX.QDL", ClosedLookup(store::kInUse));
     WriteFileBytes("QUILLDEX.QDI", {});
     WriteFileBytes("QUILLDEX.QDD", {});
+    const dos::FileLock test_held = HoldClaim("D:\\TEST.QDL");
+    const dos::FileLock default_held = HoldClaim("D:\\QUILLDEX.QDL");
     store::SetDatabaseName(db_, "D:\\", "TEST");
     dialog_.asked = 0;
     dialog_.answers = {OpenFailureAnswer::kYes, OpenFailureAnswer::kYes, ending};
@@ -169,28 +222,6 @@ TEST_F(StoreTest, FallbackGoesToThePreviousDatabase) {
   EXPECT_EQ(db_.slot_count, 1);
   // After a successful open the previous Database is the one opened.
   EXPECT_EQ(db_.previous_name, "TEST");
-}
-
-TEST_F(StoreTest, ResetInUseFlagLetsTheDatabaseOpen) {
-  Open();
-  Add("ONE", 1, 1);
-  db_.index_file.Close();  // the program ended without closing
-  db_.data_file.Close();
-  store::Database again;
-  again.dos = machine_.get();
-  again.reporter = &reporter_;
-  store::SetDatabaseName(again, "D:\\", "TEST");
-  dialog_.answers = {OpenFailureAnswer::kCancel};
-  EXPECT_FALSE(store::OpenDatabase(again, dialog_));
-  EXPECT_EQ(dialog_.asked, 1);
-  // What the reset tool does: InUse back to 32767, nothing else.
-  std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
-  store::EncodeFixed16(lookup.data() + 1470, store::kNone);
-  WriteFileBytes("TEST.QDL", lookup);
-  EXPECT_TRUE(store::OpenDatabase(again, dialog_));
-  EXPECT_EQ(again.slot_count, 1);
-  again.index_file.Close();
-  again.data_file.Close();
 }
 
 class LookupSize : public StoreTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
@@ -261,7 +292,9 @@ struct FaultCase {
   const char* extension;  // the file the fault hits
   int operation;          // expected report
 };
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }  // stable test names
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}  // stable test names
 
 class Fault : public StoreTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -407,7 +440,9 @@ struct EarlyFault {
   int operation;        // 0: reported as corruption
   int let_through = 0;  // matching calls that still succeed (the existence test opens too)
 };
-void PrintTo(const EarlyFault& c, std::ostream* os) { *os << c.name; }  // stable test names
+void PrintTo(const EarlyFault& c, std::ostream* os) {
+  *os << c.name;
+}  // stable test names
 
 class OpenFault : public StoreTest, public ::testing::WithParamInterface<EarlyFault> {};
 

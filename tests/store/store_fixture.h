@@ -13,6 +13,7 @@
 
 #include "listscreen/item_list.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/database.h"
@@ -93,6 +94,12 @@ class StoreTest : public ::testing::Test {
     std::ofstream out(HostFile(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+  }
+  // What a running program holds on a Database it has claimed: the lock on its LookupFile.
+  dos::FileLock HoldClaim(const std::string& dos_lookup) const {
+    dos::FileLock lock;
+    EXPECT_EQ(lock.TryLockFile(*machine_, dos_lookup), dos::kOk);
+    return lock;
   }
   bool HostExists(const std::string& name) const { return std::filesystem::exists(HostFile(name)); }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,38 @@ std::string ProgramPath(const std::string& name);
 // cannot be started with 127.
 ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const ChildSetup& setup);
+
+struct Launch {
+  std::string program;
+  std::vector<std::string> args = {};
+  ChildSetup setup = {};
+};
+
+// A program started by StartTogether whose script is a pipe held open here: it goes on reading
+// it (waiting for input as a user's program would) until Finish closes it.
+class RunningProgram {
+ public:
+  RunningProgram() = default;
+  ~RunningProgram();  // Finish
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  void Send(const std::string& lines);  // more script lines
+  void EndScript();                     // the script ends where it is now
+  ProcessRun Finish();                  // ends the script and waits for the program's end
+  int pid() const { return pid_; }
+
+ private:
+  friend std::vector<std::unique_ptr<RunningProgram>> StartTogether(const std::vector<Launch>&);
+  int pid_ = -1, out_fd_ = -1, script_write_fd_ = -1;
+  ProcessRun finished_;
+};
+
+// Starts every program at one moment: each child waits at a common gate until all are forked,
+// then execs. Each gets its setup.script text as the start of a held script.
+std::vector<std::unique_ptr<RunningProgram>> StartTogether(const std::vector<Launch>& launches);
+// StartTogether with every script ended at once (as a script file ends), then waits for all:
+// the runs in the order given.
+std::vector<ProcessRun> RunTogether(const std::vector<Launch>& launches);
 
 // Runs body in a child process whose standard input holds stdin_bytes (then end of input) and
 // whose standard output is captured; the child's exit code is what body returns.

@@ -173,13 +173,14 @@ TEST_F(ScreenTest, StatusGoesToTheListPanelWhileTheListIsShown) {
   EXPECT_EQ(Pixel(424, 420), tk.colours.DarkBorderEdge);
 }
 
-TEST_F(ScreenTest, StatusTableHasTwentyMessages) {
+TEST_F(ScreenTest, StatusTableHoldsEachMessageAtItsNumber) {
   EXPECT_EQ(StatusText(1), "Autogetting.........");
   EXPECT_EQ(StatusText(12), "DOS ????     (Click again to confirm)");
   EXPECT_EQ(StatusText(20), "Replacing");
   EXPECT_EQ(StatusText(0), "");
-  EXPECT_EQ(StatusText(21), "");
-  for (int n = 1; n <= 20; ++n) EXPECT_LE(StatusText(n).size(), 37u) << n;
+  EXPECT_EQ(StatusText(21), "Left claimed by a crash -- taken over");
+  EXPECT_EQ(StatusText(22), "");
+  for (int n = 1; n <= 21; ++n) EXPECT_LE(StatusText(n).size(), 37u) << n;
 }
 
 TEST_F(ScreenTest, DrawingLeavesThePointerAsItWas) {
