@@ -1,5 +1,7 @@
 // One Database, one program at a time: programs started at the same moment, and programs that
 // ended without closing, as the real binaries meet them.
+#include <sys/stat.h>
+
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -17,20 +19,24 @@ TEST_F(E2eTest, OfTwoProgramsStartedTogetherExactlyOneClaims) {
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
     const std::string a = "a" + std::to_string(round), b = "b" + std::to_string(round);
+    for (const std::string& name : {a, b}) {
+      ASSERT_EQ(::mkfifo((root_ / "snaps" / (name + ".png")).c_str(), 0600), 0);
+    }
     auto programs = test_support::StartTogether(
         {Start("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap " + a + "\n"),
          Start("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap " + b + "\n")});
-    ASSERT_TRUE(test_support::WaitForFile(root_ / "snaps" / (a + ".png")));
-    ASSERT_TRUE(test_support::WaitForFile(root_ / "snaps" / (b + ".png")));
+    // Each picture comes once its program has decided and waits, still running.
+    const Snapshot a_shot = ReadSnapshotFromFifo(root_ / "snaps" / (a + ".png"));
+    const Snapshot b_shot = ReadSnapshotFromFifo(root_ / "snaps" / (b + ".png"));
+    ASSERT_TRUE(a_shot.ok && b_shot.ok);
     // The one that claimed leaves through eXit; the question ignores X and the script ends.
     for (auto& program : programs) program->Send("key X\n");
     const int a_code = programs[0]->Finish().exit_code;
     const int b_code = programs[1]->Finish().exit_code;
-    const auto asked = [&](const std::string& snap) {
-      return ShowsText(Snap(snap), 124, 152, "Database already in use, or a component", 0,
-                       kBoxFace);
+    const auto asked = [](const Snapshot& shot) {
+      return ShowsText(shot, 124, 152, "Database already in use, or a component", 0, kBoxFace);
     };
-    const bool a_asked = asked(a), b_asked = asked(b);
+    const bool a_asked = asked(a_shot), b_asked = asked(b_shot);
     EXPECT_NE(a_asked, b_asked);
     EXPECT_EQ(a_code, a_asked ? 86 : 0);
     EXPECT_EQ(b_code, b_asked ? 86 : 0);

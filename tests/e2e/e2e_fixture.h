@@ -4,8 +4,11 @@
 // are made and read back with the record store, on the same drives the programs see.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,10 +40,9 @@ struct Snapshot {
   uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * 640 + x]; }
 };
 
-inline Snapshot ReadSnapshot(const fs::path& path) {
+// Reads a snapshot as it is written to f.
+inline Snapshot ReadSnapshot(std::FILE* f) {
   Snapshot shot;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return shot;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png)) == 0) {
@@ -54,6 +56,31 @@ inline Snapshot ReadSnapshot(const fs::path& path) {
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return shot;
+}
+
+inline Snapshot ReadSnapshot(const fs::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  const Snapshot shot = ReadSnapshot(f);
+  std::fclose(f);
+  return shot;
+}
+
+// A snapshot taken through a named pipe made beforehand with mkfifo: waits until the program
+// writes it, that is until the program waits for input with that picture on its screen, and
+// reads it as it comes. A program that never takes it gives up after a minute.
+inline Snapshot ReadSnapshotFromFifo(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return {};
+  pollfd ready{fd, POLLIN, 0};
+  if (::poll(&ready, 1, 60'000) != 1) {
+    ::close(fd);
+    return {};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  const Snapshot shot = ReadSnapshot(f);
   std::fclose(f);
   return shot;
 }

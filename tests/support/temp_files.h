@@ -12,8 +12,5 @@ std::filesystem::path MakeTempDir(const std::string& prefix, const std::string& 
 // The whole file, or "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-// Waits until a file exists that another process writes (a snapshot, say); false only when it
-// has not appeared within the minute, which no machine under load comes near.
-bool WaitForFile(const std::filesystem::path& path);
 
 }  // namespace test_support
