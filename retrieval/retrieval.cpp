@@ -12,6 +12,7 @@
 #include "store/day_of_year.h"
 #include "store/index_entry.h"
 #include "store/operations.h"
+#include "store/record_scan.h"
 
 namespace retrieval {
 namespace {
@@ -65,49 +66,14 @@ bool YearPasses(int year, int asked, YearRule rule, const dos::DateTime& today) 
 bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view key_text) {
   if (!store::IsUsable(db)) return false;
   ListRun run(list);
-  // A second handle of its own, so that the scan reads in large blocks.
-  dos::File file;
-  const std::string path = store::DatabaseFile(db, store::kIndexExtension);
-  if (dos::Error e = file.Open(*db.dos, path, store::kIndexEntryBytes, dos::File::Mode::Read);
-      e != dos::kOk) {
-    store::ReportFailure(db, store::op::kOpenIndexFile, e);
-    run.Finish();
-    return false;
-  }
-  const dos::Result<uint32_t> total = file.SizeInRecords();
-  if (!total.ok()) {
-    store::ReportFailure(db, store::op::kReadIndexFile, total.error);
-    run.Finish();
-    return false;
-  }
-  std::vector<uint8_t> buffer(static_cast<std::size_t>(kIndexScanBlock) * store::kIndexEntryBytes);
-  bool full = false;
-  for (uint32_t first = 0; first < total.value && !full;) {
-    const uint32_t n = std::min<uint32_t>(kIndexScanBlock, total.value - first);
-    const std::span<uint8_t> block(buffer.data(), n * store::kIndexEntryBytes);
-    if (dos::Error e = file.Read(block); e != dos::kOk) {
-      store::ReportFailure(db, store::op::kReadIndexFile, e);
-      run.Finish();
-      return false;
+  store::RecordScan scan(db, store::ScanParts::kIndex);
+  while (scan.Next()) {
+    if (KeyMatches(scan.index(), key_text) && !list.Append(static_cast<int16_t>(scan.slot()))) {
+      break;  // the list is full
     }
-    for (uint32_t i = 0; i < n; ++i) {
-      const store::IndexEntry entry =
-          store::DecodeIndexEntry(std::span<const uint8_t, store::kIndexEntryBytes>(
-              block.data() + i * store::kIndexEntryBytes, store::kIndexEntryBytes));
-      if (!KeyMatches(entry, key_text)) continue;
-      if (!list.Append(static_cast<int16_t>(first + i))) {
-        full = true;
-        break;
-      }
-    }
-    first += n;
   }
-  if (dos::Error e = file.Close(); e != dos::kOk) {
-    store::ReportFailure(db, store::op::kCloseIndexFile, e);
-    run.Finish();
-    return false;
-  }
-  return run.Finish();
+  const bool found = run.Finish();
+  return found && scan.end() != store::ScanEnd::kFailed;
 }
 
 bool RecordRangeFetch(store::Database& db, listscreen::ItemList& list, std::string_view first,

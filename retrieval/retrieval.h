@@ -16,12 +16,9 @@
 
 namespace retrieval {
 
-// Block sizes of the sequential scans: 1,100 IndexEntries (63,800 bytes) per read.
-inline constexpr int kIndexScanBlock = 1100;
-
 // Every entry whose status is not 'D' and whose Key starts with key_text (compared upper-cased;
-// key_text is already upper case), or every such entry for the text "*.*". The IndexFile is
-// read sequentially through a second handle in blocks of 1,100 entries.
+// key_text is already upper case), or every such entry for the text "*.*", by a scan of the
+// IndexFile (store/record_scan.h).
 bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view key_text);
 
 // RecordNumbers first to last (texts as typed; leading blanks dropped, cut at the first blank;
