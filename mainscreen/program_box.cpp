@@ -133,7 +133,7 @@ bool ProgramBoxSession::Store(const std::string& program, const std::string& par
   current.data.program.Set(program);
   current.data.parameters.Set(parameters);
   ClampTexts(current);
-  return store::ModifyRecord(ctx_.db, slot_);
+  return store::ModifyRecord(ctx_.db, slot_, ctx_.db.current);
 }
 
 void ProgramBoxSession::Edit() {

@@ -47,7 +47,7 @@ bool AddBlankRecord(MainContext& ctx) {
   record.index.status = store::kStatusLive;
   record.data.status = store::kStatusLive;
   RebuildRecord(fields, record);
-  const std::optional<int> slot = store::AddRecord(ctx.db, ctx.items);
+  const std::optional<int> slot = store::AddRecord(ctx.db, ctx.db.current, ctx.items);
   if (!slot) return false;
   const int16_t added = static_cast<int16_t>(*slot);
   ctx.items.PushRetrace(added);
@@ -115,7 +115,7 @@ bool PasteRecord(MainContext& ctx) {
   LoadFields(ctx.screen.fields, current);
   current = ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
   ClampTexts(current);
-  if (!store::ModifyRecord(ctx.db, slot)) return false;
+  if (!store::ModifyRecord(ctx.db, slot, ctx.db.current)) return false;
   return ShowRecord(ctx);
 }
 
@@ -139,7 +139,7 @@ bool RedateToToday(MainContext& ctx) {
   DrawChangedFields(ctx.tk, fields);
   RebuildRecord(fields, ctx.db.current);
   ClampTexts(ctx.db.current);
-  return store::ModifyRecord(ctx.db, slot);
+  return store::ModifyRecord(ctx.db, slot, ctx.db.current);
 }
 
 }  // namespace mainscreen

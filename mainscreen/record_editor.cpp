@@ -186,7 +186,7 @@ bool ModifyShownRecord(MainContext& ctx) {
   store::Record& current = ctx.db.current;
   if (RebuildRecord(fields, current)) DrawChangedFields(ctx.tk, fields);
   ClampTexts(current);
-  if (!store::ModifyRecord(ctx.db, slot)) return false;
+  if (!store::ModifyRecord(ctx.db, slot, ctx.db.current)) return false;
   ShowRecord(ctx);
   return true;
 }

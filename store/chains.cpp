@@ -23,12 +23,12 @@ bool ChainEndsOk(const Database& db, int chain) {
   return IsStoredSlot(db, head) && IsStoredSlot(db, tail);
 }
 
-// What can be checked of db.current's place on chain without reading a file: its Next and Prev
+// What can be checked of a record's place on chain without reading a file: its Next and Prev
 // are none or other stored slots, not both the same slot, and it is the head when it has no
 // Prev and the tail when it has no Next.
-bool PlaceOnChainOk(const Database& db, int slot, int chain) {
-  const int next = db.current.data.next;
-  const int prev = db.current.data.prev;
+bool PlaceOnChainOk(const Database& db, const DataRecord& record, int slot, int chain) {
+  const int next = record.next;
+  const int prev = record.prev;
   if (!IsLinkOk(db, next, slot) || !IsLinkOk(db, prev, slot) || (next != kNone && next == prev)) {
     return false;
   }
@@ -57,9 +57,8 @@ bool CanAdd(const Database& db) {
   return !(db.slot_count >= kMaxSlots && db.lookup.free_head == kNone);
 }
 
-std::optional<int> AddRecord(Database& db, SlotList& list) {
+std::optional<int> AddRecord(Database& db, Record& current, SlotList& list) {
   if (!IsUsable(db) || !CanAdd(db)) return std::nullopt;
-  Record& current = db.current;
   const int chain = ChainOfDate(current.index.month, current.index.day);
   if (chain < 0) {
     ReportCorrupt(db);
@@ -72,6 +71,7 @@ std::optional<int> AddRecord(Database& db, SlotList& list) {
   LookupTable& table = db.lookup;
 
   // The slot: the most recently freed one, else the end of the files.
+  DataRecord neighbour;
   int slot = 0;
   int16_t free_after = table.free_head;
   if (table.free_head == kNone) {
@@ -92,9 +92,9 @@ std::optional<int> AddRecord(Database& db, SlotList& list) {
       ReportCorrupt(db);
       return std::nullopt;
     }
-    if (!ReadDataRecord(db, slot, db.neighbour)) return std::nullopt;
-    free_after = db.neighbour.next;
-    if (db.neighbour.status != kStatusDeleted || !IsLinkOk(db, free_after, slot)) {
+    if (!ReadDataRecord(db, slot, neighbour)) return std::nullopt;
+    free_after = neighbour.next;
+    if (neighbour.status != kStatusDeleted || !IsLinkOk(db, free_after, slot)) {
       ReportCorrupt(db);
       return std::nullopt;
     }
@@ -107,8 +107,8 @@ std::optional<int> AddRecord(Database& db, SlotList& list) {
     return std::nullopt;
   }
   if (tail != kNone) {
-    if (!ReadDataRecord(db, tail, db.neighbour)) return std::nullopt;
-    if (db.neighbour.next != kNone || db.neighbour.status != kStatusLive) {
+    if (!ReadDataRecord(db, tail, neighbour)) return std::nullopt;
+    if (neighbour.next != kNone || neighbour.status != kStatusLive) {
       ReportCorrupt(db);
       return std::nullopt;
     }
@@ -126,48 +126,50 @@ std::optional<int> AddRecord(Database& db, SlotList& list) {
 
   if (!WriteRecord(db, slot, current)) return std::nullopt;
   if (tail != kNone) {
-    db.neighbour.next = static_cast<int16_t>(slot);
-    if (!WriteDataRecord(db, tail, db.neighbour)) return std::nullopt;
+    neighbour.next = static_cast<int16_t>(slot);
+    if (!WriteDataRecord(db, tail, neighbour)) return std::nullopt;
   }
   list.AppendAndMakeCurrent(static_cast<int16_t>(slot));
   return slot;
 }
 
-bool ModifyRecord(Database& db, int slot) {
+bool ModifyRecord(Database& db, int slot, Record& current) {
   if (!IsUsable(db)) return false;
-  Record& current = db.current;
   const int new_chain = ChainOfDate(current.index.month, current.index.day);
   if (!IsStoredSlot(db, slot) || new_chain < 0) return ReportCorrupt(db);
   db.modified = true;
   current.index.status = kStatusLive;
   current.data.status = kStatusLive;
 
-  if (!ReadIndexEntry(db, slot, db.old_entry)) return false;
+  IndexEntry stored;
+  if (!ReadIndexEntry(db, slot, stored)) return false;
   // A deleted slot is on the free list; storing a record over it would put it on two lists.
-  if (db.old_entry.status != kStatusLive) return ReportCorrupt(db);
-  if (db.old_entry.day == current.index.day && db.old_entry.month == current.index.month) {
+  if (stored.status != kStatusLive) return ReportCorrupt(db);
+  if (stored.day == current.index.day && stored.month == current.index.month) {
     return WriteRecord(db, slot, current);
   }
-  const int old_chain = ChainOfDate(db.old_entry.month, db.old_entry.day);
+  const int old_chain = ChainOfDate(stored.month, stored.day);
   // Damage that shows without reading is found before the first write.
-  if (old_chain < 0 || !PlaceOnChainOk(db, slot, old_chain) || !ChainEndsOk(db, new_chain)) {
+  if (old_chain < 0 || !PlaceOnChainOk(db, current.data, slot, old_chain) ||
+      !ChainEndsOk(db, new_chain)) {
     return ReportCorrupt(db);
   }
-  return Unlink(db, slot, old_chain) && LinkAtTail(db, slot);
+  return Unlink(db, slot, current.data, old_chain) && LinkAtTail(db, slot, current);
 }
 
-bool Unlink(Database& db, int slot, int chain) {
+bool Unlink(Database& db, int slot, const DataRecord& record, int chain) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot) || !IsChain(chain)) return ReportCorrupt(db);
   // The record must be where its links say, and each neighbour must point back at it.
-  if (!PlaceOnChainOk(db, slot, chain)) return ReportCorrupt(db);
+  if (!PlaceOnChainOk(db, record, slot, chain)) return ReportCorrupt(db);
   LookupTable& table = db.lookup;
-  const int next = db.current.data.next;
-  const int prev = db.current.data.prev;
+  const int next = record.next;
+  const int prev = record.prev;
+  DataRecord prev_record;
   DataRecord next_record;
   if (prev != kNone) {
-    if (!ReadDataRecord(db, prev, db.neighbour)) return false;
-    if (db.neighbour.next != slot) return ReportCorrupt(db);
+    if (!ReadDataRecord(db, prev, prev_record)) return false;
+    if (prev_record.next != slot) return ReportCorrupt(db);
   }
   if (next != kNone) {
     if (!ReadDataRecord(db, next, next_record)) return false;
@@ -178,29 +180,28 @@ bool Unlink(Database& db, int slot, int chain) {
     table.chain_head[chain] = static_cast<int16_t>(next);
     if (next == kNone) table.chain_tail[chain] = kNone;
   } else {
-    db.neighbour.next = static_cast<int16_t>(next);
-    if (!WriteDataRecord(db, prev, db.neighbour)) return false;
+    prev_record.next = static_cast<int16_t>(next);
+    if (!WriteDataRecord(db, prev, prev_record)) return false;
     if (next == kNone) table.chain_tail[chain] = static_cast<int16_t>(prev);
   }
   if (next != kNone) {
     next_record.prev = static_cast<int16_t>(prev);
-    db.neighbour = next_record;
-    if (!WriteDataRecord(db, next, db.neighbour)) return false;
+    if (!WriteDataRecord(db, next, next_record)) return false;
   }
   return true;
 }
 
-bool LinkAtTail(Database& db, int slot) {
+bool LinkAtTail(Database& db, int slot, Record& current) {
   if (!IsUsable(db)) return false;
-  Record& current = db.current;
   const int chain = ChainOfDate(current.index.month, current.index.day);
   if (!IsStoredSlot(db, slot) || chain < 0 || !ChainEndsOk(db, chain)) return ReportCorrupt(db);
   LookupTable& table = db.lookup;
   const int tail = table.chain_tail[chain];
   if (tail == slot) return ReportCorrupt(db);
+  DataRecord tail_record;
   if (tail != kNone) {
-    if (!ReadDataRecord(db, tail, db.neighbour)) return false;
-    if (db.neighbour.next != kNone || db.neighbour.status != kStatusLive) {
+    if (!ReadDataRecord(db, tail, tail_record)) return false;
+    if (tail_record.next != kNone || tail_record.status != kStatusLive) {
       return ReportCorrupt(db);
     }
   }
@@ -211,8 +212,8 @@ bool LinkAtTail(Database& db, int slot) {
   if (table.chain_head[chain] == kNone) table.chain_head[chain] = static_cast<int16_t>(slot);
   if (!WriteRecord(db, slot, current)) return false;
   if (tail != kNone) {
-    db.neighbour.next = static_cast<int16_t>(slot);
-    if (!WriteDataRecord(db, tail, db.neighbour)) return false;
+    tail_record.next = static_cast<int16_t>(slot);
+    if (!WriteDataRecord(db, tail, tail_record)) return false;
   }
   return true;
 }
@@ -220,7 +221,7 @@ bool LinkAtTail(Database& db, int slot) {
 bool DeleteRecordAt(Database& db, int slot) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
-  Record& current = db.current;
+  Record current;
   if (!ReadRecord(db, slot, current)) return false;
   if (current.index.status == kStatusDeleted && current.data.status == kStatusDeleted) {
     return true;  // already on the free list
@@ -233,23 +234,24 @@ bool DeleteRecordAt(Database& db, int slot) {
     if (join != slot && !IsLinkOk(db, join, slot)) return ReportCorrupt(db);
   }
   // Checked again by Unlink with its neighbours; here before the joins are written.
-  if (!PlaceOnChainOk(db, slot, chain)) return ReportCorrupt(db);
+  if (!PlaceOnChainOk(db, current.data, slot, chain)) return ReportCorrupt(db);
   db.modified = true;
 
   // Drop the joins: take slot out of each joined record's Joins, keeping them packed.
   for (int16_t join : current.data.joins) {
     if (join == kNone || join == slot) continue;
-    if (!ReadDataRecord(db, join, db.neighbour)) return false;
-    auto& places = db.neighbour.joins;
+    DataRecord joined;
+    if (!ReadDataRecord(db, join, joined)) return false;
+    auto& places = joined.joins;
     auto found = std::find(places.begin(), places.end(), static_cast<int16_t>(slot));
     if (found != places.end()) {
       std::move(found + 1, places.end(), found);
       places.back() = kNone;
     }
-    if (!WriteDataRecord(db, join, db.neighbour)) return false;
+    if (!WriteDataRecord(db, join, joined)) return false;
   }
 
-  if (!Unlink(db, slot, chain)) return false;
+  if (!Unlink(db, slot, current.data, chain)) return false;
 
   LookupTable& table = db.lookup;
   current.data.next = table.free_head;

@@ -26,15 +26,16 @@ namespace store {
 // False only when the DataFile holds 32,000 records or more and no slot is free.
 bool CanAdd(const Database& db);
 
-// Stores db.current (Status 'E' in both halves, Joins set by the caller) as a new record:
-// into the most recently freed slot, or at the end of the files. Appends the slot to the list
-// and makes it current; a list already holding 32,000 items is left as it is (the record is
-// stored all the same). Gives the new slot; none when the add failed or CanAdd is false.
-std::optional<int> AddRecord(Database& db, SlotList& list);
+// Stores record (Joins set by the caller) as a new record: into the most recently freed slot,
+// or at the end of the files. The record gets what storing gives it (Status 'E' in both halves,
+// AddOrder, Next and Prev). Appends the slot to the list and makes it current; a list already
+// holding 32,000 items is left as it is (the record is stored all the same). Gives the new
+// slot; none when the add failed or CanAdd is false.
+std::optional<int> AddRecord(Database& db, Record& record, SlotList& list);
 
-// Stores db.current (with the Next and Prev it was read with) over the record of slot,
-// moving it to the tail of another date chain when its day or month changed.
-bool ModifyRecord(Database& db, int slot);
+// Stores record (with the Next and Prev it was read with) over the record of slot, moving it
+// to the tail of another date chain when its day or month changed; record gets its new links.
+bool ModifyRecord(Database& db, int slot, Record& record);
 
 // Deletes the record at the list's current position and removes its slot from the list.
 // False when the list is empty or the delete failed.
@@ -44,10 +45,10 @@ bool DeleteRecord(Database& db, SlotList& list);
 // free list twice.
 bool DeleteRecordAt(Database& db, int slot);
 
-// Takes slot off chain, using db.current's Next and Prev.
-bool Unlink(Database& db, int slot, int chain);
-// Puts db.current, stored at slot, at the tail of the chain of its day and month and writes it.
-bool LinkAtTail(Database& db, int slot);
+// Takes slot off chain, using the Next and Prev of its record as read.
+bool Unlink(Database& db, int slot, const DataRecord& record, int chain);
+// Puts record, stored at slot, at the tail of the chain of its day and month and writes it.
+bool LinkAtTail(Database& db, int slot, Record& record);
 
 // Visits the slots of chain from ChainHead to ChainTail, in the order they joined it. The
 // visitor gets each slot with its DataRecord (already read) and returns false to stop. A link

@@ -52,10 +52,7 @@ struct Database {
   dos::File data_file;   // record size 454, open from open to close
   LookupTable lookup;    // the true look-up table while open
 
-  Record current;        // CurrentRecord
-  IndexEntry old_entry;  // the stored version of a record being changed
-  DataRecord neighbour;  // chain neighbours and joined records being updated
-  Record other;          // a second record read without disturbing the CurrentRecord
+  Record current;  // CurrentRecord: the record the MAIN screen shows and edits
 
   int slot_count = 0;         // SlotCount: DataFile size in records
   bool modified = false;      // Modified: set by every add, change and delete

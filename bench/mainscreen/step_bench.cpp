@@ -33,7 +33,7 @@ struct FullDatabase : bench_support::BenchDatabase {
       if (slot > 0) r.data.joins[0] = static_cast<int16_t>(slot - 1);
       if (slot + 1 < store::kMaxSlots)
         r.data.joins[slot > 0 ? 1 : 0] = static_cast<int16_t>(slot + 1);
-      ok = store::AddRecord(db, *list).has_value();
+      ok = store::AddRecord(db, db.current, *list).has_value();
     }
     list->current = 1;
   }

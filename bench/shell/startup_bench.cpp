@@ -124,7 +124,7 @@ class Bench {
       db.current.index.day = static_cast<uint8_t>(1 + i % 28);
       db.current.index.month = static_cast<uint8_t>(1 + i % 12);
       db.current.index.year = 1990;
-      if (!store::AddRecord(db, *list)) break;
+      if (!store::AddRecord(db, db.current, *list)) break;
     }
     store::CloseDatabase(db);
   }

@@ -29,7 +29,7 @@ std::unique_ptr<BenchDatabase> FilledDatabase() {
     r.index.day = static_cast<uint8_t>(1 + i % 28);
     r.index.month = static_cast<uint8_t>(1 + i % 12);
     r.data.topic.Set("TOPIC " + std::to_string(i));
-    store::AddRecord(bench->db, *bench->list);
+    store::AddRecord(bench->db, bench->db.current, *bench->list);
   }
   return bench;
 }

@@ -30,7 +30,7 @@ std::unique_ptr<BenchDatabase> FilledDatabase() {
   auto bench = std::make_unique<BenchDatabase>(kDrive);
   for (int i = 0; i < kRecords; ++i) {
     Compose(*bench, i);
-    store::AddRecord(bench->db, *bench->list);
+    store::AddRecord(bench->db, bench->db.current, *bench->list);
   }
   return bench;
 }
@@ -45,7 +45,7 @@ void BM_AddRecord(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < kRecords; ++i) {
       Compose(bench, i);
-      benchmark::DoNotOptimize(store::AddRecord(bench.db, *bench.list));
+      benchmark::DoNotOptimize(store::AddRecord(bench.db, bench.db.current, *bench.list));
     }
     if (bench.reporter.failed) state.SkipWithError("add failed");
     state.PauseTiming();
@@ -65,7 +65,7 @@ void BM_ModifyRecordNewDate(benchmark::State& state) {
     for (int slot = 0; slot < kRecords; ++slot) {
       store::ReadRecord(bench.db, slot, bench.db.current);
       bench.db.current.index.day = static_cast<uint8_t>(1 + (slot + 7) % 28);
-      store::ModifyRecord(bench.db, slot);
+      store::ModifyRecord(bench.db, slot, bench.db.current);
     }
     if (bench.reporter.failed) state.SkipWithError("change failed");
     state.PauseTiming();

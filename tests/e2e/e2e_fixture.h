@@ -175,7 +175,7 @@ class E2eTest : public ::testing::Test {
       db.current.index.year = static_cast<int16_t>(r.year);
       db.current.data.program.Set(r.program);
       db.current.data.parameters.Set(r.parameters);
-      ASSERT_TRUE(store::AddRecord(db, *list).has_value());
+      ASSERT_TRUE(store::AddRecord(db, db.current, *list).has_value());
     }
     ASSERT_TRUE(store::CloseDatabase(db));
   }

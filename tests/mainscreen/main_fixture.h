@@ -159,7 +159,7 @@ class MainTest : public testing::Test {
     r.data.supp3.Set(t.supp3);
     r.data.program.Set(t.program);
     r.data.parameters.Set(t.parameters);
-    const std::optional<int> slot = store::AddRecord(*db_, *items_);
+    const std::optional<int> slot = store::AddRecord(*db_, db_->current, *items_);
     EXPECT_TRUE(slot.has_value());
     return slot.value_or(-1);
   }

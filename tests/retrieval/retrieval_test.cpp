@@ -64,7 +64,7 @@ class RetrievalTest : public ::testing::Test {
       db_.current.index.day = static_cast<uint8_t>(r.day);
       db_.current.index.month = static_cast<uint8_t>(r.month);
       db_.current.index.year = static_cast<int16_t>(r.year);
-      ASSERT_TRUE(store::AddRecord(db_, *scratch).has_value());
+      ASSERT_TRUE(store::AddRecord(db_, db_.current, *scratch).has_value());
     }
   }
   std::vector<int16_t> Items() const {

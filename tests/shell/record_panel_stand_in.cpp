@@ -23,7 +23,7 @@ void ShowRecordStandIn(App& app) {
 
 void AddBlankRecordStandIn(App& app) {
   app.db.current = store::BlankRecord();
-  const std::optional<int> slot = store::AddRecord(app.db, *app.list);
+  const std::optional<int> slot = store::AddRecord(app.db, app.db.current, *app.list);
   if (!slot) return;
   app.list->PushRetrace(static_cast<int16_t>(*slot));
   ShowRecordStandIn(app);

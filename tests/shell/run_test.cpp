@@ -49,7 +49,7 @@ class RunTest : public ShellTest {
       db.current.index.year = static_cast<int16_t>(r.year);
       db.current.index.key.Set(r.key);
       db.current.data.topic.Set(std::string("T") + r.key);
-      ASSERT_TRUE(store::AddRecord(db, *list).has_value());
+      ASSERT_TRUE(store::AddRecord(db, db.current, *list).has_value());
     }
     ASSERT_TRUE(store::CloseDatabase(db));
   }

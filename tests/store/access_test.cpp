@@ -277,7 +277,8 @@ TEST_P(FileSizes, WholeRecordCountsMustMatch) {
   if (c.accepted) {
     EXPECT_EQ(db_.slot_count, 3);
   }
-  EXPECT_EQ(store::ReadIndexEntry(db_, 0, db_.old_entry), c.accepted);
+  store::IndexEntry entry;
+  EXPECT_EQ(store::ReadIndexEntry(db_, 0, entry), c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,14 +321,14 @@ TEST_P(Fault, IsReportedWithItsOperationNumberAndHalts) {
     EXPECT_FALSE(store::CloseDatabase(db_));
   } else {
     Compose("SECOND", 2, 2);
-    EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+    EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
   }
   EXPECT_EQ(reporter_.operations, std::vector<int>{c.operation});
   EXPECT_TRUE(db_.halted);
   io_.Reset();
   Compose("THIRD", 2, 2);
-  EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
-  EXPECT_FALSE(store::ModifyRecord(db_, 0));
+  EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
+  EXPECT_FALSE(store::ModifyRecord(db_, 0, db_.current));
   EXPECT_FALSE(store::DeleteRecord(db_, *list_));
   EXPECT_FALSE(store::CloseDatabase(db_));
   EXPECT_EQ(io_.reads + io_.writes, 0);
@@ -368,7 +369,7 @@ TEST_F(StoreTest, NthWriteOfAnAddFails) {
     io_.fail_write_number = n;
     io_.fail_with = dos::kAccessDenied;
     Compose("SECOND", 2, 2);
-    EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+    EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
     EXPECT_EQ(reporter_.operations, std::vector<int>{expected[n - 1]});
     EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
     io_.fail_write_number = 0;
@@ -495,7 +496,7 @@ TEST_F(StoreTest, ADataFileCutShortWhileOpenIsCorruptionNotAnAppendIntoAHole) {
   Add("TWO", 1, 1);
   WriteFileBytes("TEST.QDD", std::vector<uint8_t>(454, ' '));  // another program cut it
   Compose("THREE", 3, 3);
-  EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+  EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
   EXPECT_EQ(reporter_.corruptions, 1);
   EXPECT_EQ(FileBytes("TEST.QDD").size(), 454u);
   EXPECT_EQ(FileBytes("TEST.QDI").size(), 2u * 58u);

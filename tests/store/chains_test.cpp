@@ -49,7 +49,7 @@ class Chains : public StoreTest {
   }
   bool AddOn(int day, int month) {
     Compose("NEW", day, month);
-    return store::AddRecord(db_, *list_).has_value();
+    return store::AddRecord(db_, db_.current, *list_).has_value();
   }
 };
 
@@ -137,7 +137,7 @@ TEST_F(Chains, ChangingOnlyTheYearKeepsTheChainPosition) {
   db_.current.index.year = 1999;
   db_.current.data.topic.Set("changed");
   io_.Reset();
-  ASSERT_TRUE(store::ModifyRecord(db_, 1));
+  ASSERT_TRUE(store::ModifyRecord(db_, 1, db_.current));
   EXPECT_EQ(io_.reads, 1);
   EXPECT_EQ(io_.writes, 2);
   EXPECT_EQ(Walk(70), (std::vector<int>{0, 1, 2}));
@@ -153,7 +153,7 @@ TEST_F(Chains, ChangingTheMonthMovesTheRecordToTheTailOfItsNewChain) {
   Add("D", 10, 4);
   Load(1);
   db_.current.index.month = 4;
-  ASSERT_TRUE(store::ModifyRecord(db_, 1));
+  ASSERT_TRUE(store::ModifyRecord(db_, 1, db_.current));
   EXPECT_EQ(Walk(store::DayOfYear(3, 10)), (std::vector<int>{0, 2}));
   EXPECT_EQ(Walk(store::DayOfYear(4, 10)), (std::vector<int>{3, 1}));
   ExpectSound();
@@ -166,7 +166,7 @@ TEST_F(Chains, ChangeOfMonthWithinTheSameChainMovesToItsTail) {
   Add("B", 5, 1);
   Load(0);
   db_.current.index.month = 0;
-  ASSERT_TRUE(store::ModifyRecord(db_, 0));
+  ASSERT_TRUE(store::ModifyRecord(db_, 0, db_.current));
   EXPECT_EQ(Walk(5), (std::vector<int>{1, 0}));
   ExpectSound();
 }
@@ -283,7 +283,7 @@ TEST_F(StoreTest, FullDatabaseRefusesAddsUntilARecordIsDeleted) {
   EXPECT_FALSE(store::CanAdd(db_));
   io_.Reset();
   Compose("NEW", 0, 0);
-  EXPECT_FALSE(store::AddRecord(db_, *list_).has_value());
+  EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
   EXPECT_EQ(io_.reads + io_.writes, 0);
   EXPECT_TRUE(reporter_.operations.empty());
   EXPECT_FALSE(db_.halted);
@@ -317,7 +317,7 @@ TEST_P(IoBudget, OperationsTouchOnlyTheirFixedRecords) {
 }
 
 bool AddComposed(Chains& t) {
-  return store::AddRecord(t.db_, *t.list_).has_value();
+  return store::AddRecord(t.db_, t.db_.current, *t.list_).has_value();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.Load(0);
                                    t.db_.current.index.key.Set("CHANGED");
                                  },
-                                 [](Chains& t) { return store::ModifyRecord(t.db_, 0); }, 1, 2},
+                                 [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2},
                       BudgetCase{"ChangeOfDateFromMiddleToNonEmptyChain",
                                  [](Chains& t) {
                                    t.Add("A", 1, 1);
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.db_.current.index.day = 2;
                                    t.db_.current.index.month = 2;
                                  },
-                                 [](Chains& t) { return store::ModifyRecord(t.db_, 1); }, 4, 5},
+                                 [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 5},
                       BudgetCase{"DeleteMiddleWithEightJoins",
                                  [](Chains& t) {
                                    for (int i = 0; i < 11; ++i)
@@ -440,14 +440,14 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Poke(2, [](store::DataRecord& r) { r.prev = -2; });
                      t.Load(2);
                      t.db_.current.index.day = 9;
-                     return store::ModifyRecord(t.db_, 2);
+                     return store::ModifyRecord(t.db_, 2, t.db_.current);
                    }},
         DamageCase{"NeighbourNotPointingBack",
                    [](Chains& t) {
                      t.Poke(1, [](store::DataRecord& r) { r.next = 3; });
                      t.Load(2);
                      t.db_.current.index.day = 9;
-                     return store::ModifyRecord(t.db_, 2);
+                     return store::ModifyRecord(t.db_, 2, t.db_.current);
                    }},
         DamageCase{"NextOf40000OnDeleteOfAJoinedRecord",
                    [](Chains& t) {
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t.db_.current.index.day = 6;
                      t.db_.current.index.month = 6;
                      t.io_.Reset();
-                     return store::ModifyRecord(t.db_, 2);
+                     return store::ModifyRecord(t.db_, 2, t.db_.current);
                    }},
         DamageCase{"JoinOf40000",
                    [](Chains& t) {
@@ -492,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ChangeOfADeletedSlot",
                    [](Chains& t) {
                      t.Compose("X", 1, 1);
-                     return store::ModifyRecord(t.db_, 4);
+                     return store::ModifyRecord(t.db_, 4, t.db_.current);
                    }},
         DamageCase{"ChainInACircle",
                    [](Chains& t) {

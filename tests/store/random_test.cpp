@@ -123,7 +123,7 @@ class RandomOperations : public StoreTest {
     db_.current.index.day = static_cast<uint8_t>(m.day);
     db_.current.index.month = static_cast<uint8_t>(m.month);
     db_.current.index.year = static_cast<int16_t>(m.year);
-    ASSERT_TRUE(store::ModifyRecord(db_, slot));
+    ASSERT_TRUE(store::ModifyRecord(db_, slot, db_.current));
   }
 
   void DoDelete(int slot) {

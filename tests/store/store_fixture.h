@@ -124,7 +124,7 @@ class StoreTest : public ::testing::Test {
 
   int Add(const std::string& key, int day, int month, int year = 0) {
     Compose(key, day, month, year);
-    const std::optional<int> slot = store::AddRecord(db_, *list_);
+    const std::optional<int> slot = store::AddRecord(db_, db_.current, *list_);
     EXPECT_TRUE(slot.has_value()) << "adding " << key;
     return slot.value_or(-1);
   }
