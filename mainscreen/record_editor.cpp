@@ -81,6 +81,16 @@ void BreakNoteLine(ui::Toolkit& tk, RecordFields& f, int n) {
   DrawNotes(tk, f);
 }
 
+// A day the month does not have (31 April, 30 February): leaving the second date part refuses
+// it, but the record can be stored from any field, so storing checks it again. A part that
+// fails its number check, or a date with only one part, is stored as no date instead.
+bool ImpossibleDate(const RecordFields& f) {
+  const ui::NumberCheck day = ui::CheckNumber(f[f.DayNumber()].text, 31);
+  const ui::NumberCheck month = ui::CheckNumber(f[f.MonthNumber()].text, 12);
+  return day.valid && month.valid && day.value != 0 && month.value != 0 &&
+         !ui::CheckDate(f[f.MonthNumber()].text, f[f.DayNumber()].text);
+}
+
 }  // namespace
 
 bool FieldCheckPasses(const RecordFields& f, int number) {
@@ -145,14 +155,24 @@ EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& f, int start_field) {
       DrawRecordField(tk, f, field::kSecondDatePart);
     }
 
+    const bool stores = code == ex::kDone || (code == ex::kEnter && current == kFieldCount);
+    if (stores && ImpossibleDate(f)) {
+      ui::Beep(tk);
+      tk.click_column = ui::kNone16;
+      // The editor stays open on the date, where the user can correct it.
+      if (current != field::kFirstDatePart && current != field::kSecondDatePart) {
+        current = field::kFirstDatePart;
+      }
+      continue;
+    }
+
     if (IsZone(code)) {
       current = kZoneFields[static_cast<std::size_t>(code - ex::kFirstZone)];
-    } else if (code == ex::kDone) {
+    } else if (stores) {
       return EditOutcome::kStored;
     } else if (code == ex::kNext) {
       current = current == kFieldCount ? 1 : current + 1;
     } else if (code == ex::kEnter) {
-      if (current == kFieldCount) return EditOutcome::kStored;
       ++current;
     } else if (code == ex::kPrevious) {
       current = current == 1 ? kFieldCount : current - 1;

@@ -100,9 +100,6 @@ struct App {
   // The last-activity marker of the MAIN screen: 'E' after a full record panel draw; 'X'
   // after an error report, 'L' the LIST screen, 'D' a delete, 'B' a backup ...
   char last_activity = ' ';
-  // A status message that the next pass of the MAIN loop shows instead of "Ready", so that it
-  // stays until the next key or click; 0 for none.
-  int held_status = 0;
   // Failure flags of the reports; callers clear them before and test them after.
   bool output_failed = false;
   bool pick_list_failed = false;

@@ -11,13 +11,17 @@ std::string CaptionLeftText(std::string_view dbas_name, int live_count) {
   std::string text(dbas_name);
   const std::size_t last = text.rfind('\\');
   if (last == std::string::npos) {
-    text.insert(0, "[");
+    // Single characters go in as characters (here and below): GCC 12 at -O3 warns falsely
+    // (-Wrestrict) on "[" and on "-" + text.
+    text.insert(0, 1, '[');
   } else if (last == 2 || last == 0) {  // "C:\NAME" or "\NAME": the name stands in a root
     text.insert(last + 1, " [");
   } else {
     text.replace(last, 1, " [");
   }
-  text += "-" + ui::RightAligned(live_count, 5) + "]";
+  text += '-';
+  text += ui::RightAligned(live_count, 5);
+  text += ']';
   const std::size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
   if (text.size() > kCaptionLeftMax) text = text.substr(0, kCaptionLeftMax - 2) + "..";

@@ -73,6 +73,13 @@ void ShowRecord(App& app) {
   if (app.hooks.show_record) app.hooks.show_record(app);
 }
 
+// Messages that say why: each stays on the status line until the next key or click, where
+// "Ready" would otherwise replace it before anyone could read it.
+bool KeptUntilInput(int shown) {
+  return shown == ui::status::kFileFull || shown == ui::status::kNoMatch ||
+         shown == ui::status::kFullyRetraced || shown == ui::status::kClaimTakenOver;
+}
+
 void DrawJoinButton(App& app, bool down) {
   ui::Button& join = app.tk().layout.main.join;
   join.down = down;
@@ -162,6 +169,7 @@ ChosenCommand WaitCommand(App& app) {
   ClearCommands(app);
   for (;;) {
     ui::WaitForInput(tk);
+    if (KeptUntilInput(tk.status_shown)) ui::ShowStatus(tk, ui::status::kReady);
     if (ui::KeyWaiting(tk)) {
       const DecodedKey key = DecodeMainKey(ui::ReadKeyCode(tk), app.modes.join_mode);
       if (key.command == Command::kNone) continue;  // not in the key map: ignored
@@ -266,11 +274,17 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
       return;
     case Command::kJoin:
       return Join(app);
-    case Command::kJoinsPanel:
+    case Command::kJoinsPanel: {
       if (app.modes.select_mode) return Refuse(app);
       if (ShownJoins(app).count == 0) return;
-      CallHook(app, h.move_join_highlight, chosen.move, chosen.click_y);
+      // A click on the highlighted row follows its join to another current item.
+      const std::optional<int16_t> shown = list.CurrentSlot();
+      if (CallHook(app, h.move_join_highlight, chosen.move, chosen.click_y) &&
+          list.CurrentSlot() != shown) {
+        DrawCaption(app);
+      }
       return;
+    }
     case Command::kFollowJoin:
       if (app.modes.select_mode || ShownJoins(app).count == 0 ||
           ShownJoins(app).highlighted == store::kNone) {
@@ -330,8 +344,7 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
 
 void MainLoop(App& app) {
   for (;;) {
-    ui::ShowStatus(app.tk(), app.held_status != 0 ? app.held_status : ui::status::kReady);
-    app.held_status = 0;
+    if (!KeptUntilInput(app.tk().status_shown)) ui::ShowStatus(app.tk(), ui::status::kReady);
     RunCommand(app, WaitCommand(app));
   }
 }

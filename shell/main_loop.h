@@ -27,7 +27,9 @@ ChosenCommand WaitCommand(App& app);
 // Runs one command with its guards, status messages and confirmation.
 void RunCommand(App& app, const ChosenCommand& chosen);
 // "Ready", then commands until the program ends ("eXit" closes the Database and ends; a
-// hand-off or a fatal report ends it too). Never returns.
+// hand-off or a fatal report ends it too). A refusal that says why ("FILE FULL ...", "No
+// matching entries located", "Fully retraced") stays until the next key or click. Never
+// returns.
 [[noreturn]] void MainLoop(App& app);
 
 // "(Click again to confirm)": after the status message, one more input confirms only when it

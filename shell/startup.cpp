@@ -96,7 +96,6 @@ void CheckRestoredList(App& app) {
 
 void OpenDatabaseOrEnd(App& app) {
   if (!store::OpenDatabase(app.db, app.reporter)) Terminate(app);
-  if (app.db.claim_taken_over) app.held_status = ui::status::kClaimTakenOver;
 }
 
 void ShowFirstScreen(App& app) {
@@ -193,6 +192,8 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
     }
     ShowFirstScreen(app);
   }
+  // Said once the first screen is up, and kept there until the user's first key or click.
+  if (app.db.claim_taken_over) ui::ShowStatus(app.tk(), ui::status::kClaimTakenOver);
   return std::nullopt;
 }
 

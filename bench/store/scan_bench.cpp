@@ -12,6 +12,7 @@
 #include "bench/support/bench_database.h"
 #include "store/chains.h"
 #include "store/record_scan.h"
+#include "tests/support/numbered.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ std::unique_ptr<BenchDatabase> FilledDatabase() {
   for (int i = 0; i < kRecords; ++i) {
     store::Record& r = bench->db.current;
     r = store::BlankRecord();
-    r.index.key.Set("KEY " + std::to_string(i));
+    r.index.key.Set(test_support::Numbered("KEY ", i));
     r.index.day = static_cast<uint8_t>(1 + i % 28);
     r.index.month = static_cast<uint8_t>(1 + i % 12);
-    r.data.topic.Set("TOPIC " + std::to_string(i));
+    r.data.topic.Set(test_support::Numbered("TOPIC ", i));
     store::AddRecord(bench->db, bench->db.current, *bench->list);
   }
   return bench;

@@ -25,7 +25,7 @@ HostEnvironment HostEnvironment::FromProcess() {
   std::string buffer(4096, '\0');
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE || buffer.size() > (1u << 20)) {
-      buffer = "/";
+      buffer.assign(1, '/');  // = "/" is a false -Wrestrict alarm for GCC 12 at -O3
       break;
     }
     buffer.resize(buffer.size() * 2);

@@ -241,7 +241,10 @@ std::vector<std::string> Machine::SplitCommandTail(std::string_view tail) {
 
 ExecResult Machine::Run(std::string_view dos_program, std::string_view command_tail) {
   std::string trace = "EXEC " + std::string(dos_program);
-  if (!command_tail.empty()) trace += " " + std::string(command_tail);
+  if (!command_tail.empty()) {
+    trace += ' ';
+    trace += command_tail;
+  }
   internal::TraceLine(trace);
 
   Resolved r;

@@ -175,7 +175,7 @@ Machine::Machine(HostEnvironment host) : host_(std::move(host)) {
     home = NormalizeHostPath(".local/share/quilldex", wd);
   }
   roots_['C'] = JoinHost(home, "drive_c");
-  roots_['Z'] = "/";
+  roots_['Z'].assign(1, '/');  // = "/" is a false -Wrestrict alarm for GCC 12 at -O3
   static constexpr std::string_view kDrivePrefix = "QUILLDEX_DRIVE_";
   for (const auto& [name, value] : vars) {
     if (name.size() != kDrivePrefix.size() + 1 || !name.starts_with(kDrivePrefix)) continue;
@@ -191,7 +191,7 @@ Machine::Machine(HostEnvironment host) : host_(std::move(host)) {
   // Every drive starts at its root; the drive holding the working directory (longest root
   // wins) starts there and becomes current.
   for (const auto& [letter, root] : roots_) {
-    current_dir_[letter] = "\\";
+    current_dir_[letter].assign(1, '\\');
     current_host_[letter] = {};
   }
   size_t best_length = 0;

@@ -25,16 +25,16 @@ std::string Describe(const std::vector<ScriptEvent>& events) {
     if (!out.empty()) out += ' ';
     switch (e.kind) {
       case Kind::Key:
-        out += "K" + std::to_string(e.key.ch) + "/" + std::to_string(e.key.scan);
+        out += 'K' + std::to_string(e.key.ch) + '/' + std::to_string(e.key.scan);
         break;
       case Kind::Click:
-        out += "C" + std::to_string(e.x) + "," + std::to_string(e.y);
+        out += 'C' + std::to_string(e.x) + ',' + std::to_string(e.y);
         break;
       case Kind::Snap:
-        out += "S" + e.name;
+        out += 'S' + e.name;
         break;
       case Kind::Interrupt:
-        out += "I" + std::to_string(e.count);
+        out += 'I' + std::to_string(e.count);
         break;
     }
   }

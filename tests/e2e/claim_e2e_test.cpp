@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace e2e {
 namespace {
@@ -18,7 +19,8 @@ TEST_F(E2eTest, OfTwoProgramsStartedTogetherExactlyOneClaims) {
   MakeDatabase("D:\\TEST", {{"ONE", "K", 1, 1, 1990, "", ""}});
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
-    const std::string a = "a" + std::to_string(round), b = "b" + std::to_string(round);
+    const std::string a = test_support::Numbered("a", round),
+                      b = test_support::Numbered("b", round);
     for (const std::string& name : {a, b}) {
       ASSERT_EQ(::mkfifo((root_ / "snaps" / (name + ".png")).c_str(), 0600), 0);
     }

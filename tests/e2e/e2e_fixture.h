@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -147,6 +148,7 @@ class E2eTest : public ::testing::Test {
     std::string topic, key;
     int day = 0, month = 0, year = 0;
     std::string program, parameters;
+    std::vector<int16_t> joins{};  // written once every record is in; name both ends of a join
   };
   // Builds the closed Database dbas_name ("D:\TEST") with these records, slot 0 first.
   void MakeDatabase(const std::string& dbas_name, const std::vector<NewRecord>& records) {
@@ -176,6 +178,14 @@ class E2eTest : public ::testing::Test {
       db.current.data.program.Set(r.program);
       db.current.data.parameters.Set(r.parameters);
       ASSERT_TRUE(store::AddRecord(db, db.current, *list).has_value());
+    }
+    for (std::size_t slot = 0; slot < records.size(); ++slot) {
+      if (records[slot].joins.empty()) continue;
+      ASSERT_LE(records[slot].joins.size(), store::kJoinPlaces);
+      store::DataRecord data;
+      ASSERT_TRUE(store::ReadDataRecord(db, static_cast<int>(slot), data));
+      std::copy(records[slot].joins.begin(), records[slot].joins.end(), data.joins.begin());
+      ASSERT_TRUE(store::WriteDataRecord(db, static_cast<int>(slot), data));
     }
     ASSERT_TRUE(store::CloseDatabase(db));
   }

@@ -393,5 +393,33 @@ TEST_F(E2eTest, CaptionNamesTheDatabaseTheDateAndTheRecord) {
   }
 }
 
+// Each way of following a join brings the joined record's RecordNumber into the caption: a
+// second click on the highlighted row, Enter and U.
+TEST_F(E2eTest, FollowingAJoinShowsTheNewRecordNumberInTheCaption) {
+  MakeDatabase("D:\\TEST",
+               {{"ALPHA", "A", 1, 1, 1990, "", "", {1}}, {"BETA", "B", 2, 1, 1990, "", "", {0}}});
+  // Row 1 of the joins panel is highlighted from the start, so one click on it follows it.
+  EXPECT_EQ(Run("qdmain", {"D:\\TEST", kLaunch},
+                "snap start\nclick 100 312\nsnap clicked\nkey Enter\nsnap entered\nkey U\n"
+                "snap followed\nkey X\n")
+                .exit_code,
+            0);
+  struct {
+    const char* snap;
+    const char* record_number;
+  } const shots[] = {{"start", "1"}, {"clicked", "2"}, {"entered", "1"}, {"followed", "2"}};
+  for (const auto& s : shots) {
+    const Snapshot shot = Snap(s.snap);
+    ASSERT_TRUE(shot.ok) << s.snap;
+    EXPECT_TRUE(ShowsText(shot, 347, 31, std::string("    ") + s.record_number, kTextColour,
+                          kBackground))
+        << s.snap;  // the item counter: the join was followed
+    EXPECT_TRUE(ShowsText(shot, kCaptionRightX, kCaptionY,
+                          std::string("21-12-1995/     ") + s.record_number, kMessageColour,
+                          kBackground))
+        << s.snap;
+  }
+}
+
 }  // namespace
 }  // namespace e2e

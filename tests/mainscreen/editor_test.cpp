@@ -183,6 +183,70 @@ TEST_F(EditorTest, ChangingTheDateMovesTheRecordToItsNewChainAndShowsTwoDigits) 
   ExpectSound();
 }
 
+// A day typed into the day field and the record stored from each field the cursor can then be
+// in: a day the month lacks is refused with a beep and the editor stays open where the date can
+// be corrected (the corrections store day 1, or December from the month field).
+TEST_F(EditorTest, StoringFromAnyFieldRefusesADayTheMonthLacks) {
+  struct Way {
+    const char* name;
+    std::vector<std::string> keys;        // from the day field, after typing the day
+    std::vector<std::string> correction;  // typed after the refusal beep
+    bool fixes_month;                     // the correction sets December, not day 1
+  };
+  const std::vector<std::string> day_one = {"Backspace", "Backspace", "'1", "F2"};
+  const Way ways[] = {
+      {"F2 in the day field", {"F2"}, day_one, false},
+      {"F2 in the month field", {"Tab", "F2"}, {"Backspace", "Backspace", "'12", "F2"}, true},
+      {"F2 in the year field", {"@100,200", "Shift-Tab", "F2"}, day_one, false},
+      {"F2 in Key", {"Shift-Tab", "F2"}, day_one, false},
+      {"F2 in Topic after a click", {"@100,100", "F2"}, day_one, false},
+      {"F2 in a note line after a click", {"@100,200", "F2"}, day_one, false},
+      {"Enter on Supp3", {"Shift-Tab", "Shift-Tab", "Shift-Tab", "Enter"}, day_one, false},
+      {"a click outside the zones", {"@100,400"}, day_one, false},
+  };
+  struct Pair {
+    int day, month;
+    bool possible;
+  };
+  const Pair pairs[] = {{31, 4, false},  {31, 6, false}, {31, 9, false},
+                        {31, 11, false}, {30, 2, false}, {29, 2, true},
+                        {30, 4, true},   {31, 12, true}, {31, 1, true}};
+  settings_.StartEditingAt = config::kEditDate;
+  RemakeContext();
+  for (const Way& way : ways) {
+    for (const Pair& pair : pairs) {
+      SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(pair.day) + "/" +
+                   std::to_string(pair.month));
+      const int slot = Add(Texts{.topic = "T", .day = 1, .month = pair.month, .year = 1990});
+      DrawScreen();
+      device_->beeps = 0;
+      std::vector<std::string> keys = {"Backspace", "Backspace", "'" + std::to_string(pair.day)};
+      keys.insert(keys.end(), way.keys.begin(), way.keys.end());
+      if (!pair.possible) keys.insert(keys.end(), way.correction.begin(), way.correction.end());
+      Keys(keys);
+      ASSERT_TRUE(mainscreen::ModifyShownRecord(*ctx_));
+      const Texts stored = TextsOf(Read(slot));
+      const int want_day = pair.possible || way.fixes_month ? pair.day : 1;
+      const int want_month = !pair.possible && way.fixes_month ? 12 : pair.month;
+      EXPECT_EQ(stored.day, want_day);
+      EXPECT_EQ(stored.month, want_month);
+      EXPECT_EQ(stored.year, 1990);
+      EXPECT_EQ(device_->beeps, pair.possible ? 0 : 1);
+    }
+  }
+  settings_.DateStyle = DateOrder::US;  // the month first: F2 there checks the day after it
+  RemakeContext();
+  const int slot = Add(Texts{.day = 30, .month = 1});
+  DrawScreen();
+  device_->beeps = 0;
+  Keys({"Backspace", "Backspace", "'2", "F2", "Backspace", "'3", "F2"});
+  ASSERT_TRUE(mainscreen::ModifyShownRecord(*ctx_));
+  EXPECT_EQ(TextsOf(Read(slot)).day, 30);
+  EXPECT_EQ(TextsOf(Read(slot)).month, 3);
+  EXPECT_EQ(device_->beeps, 1);
+  ExpectSound();
+}
+
 TEST_F(EditorTest, ModIsRefusedInJoinModeAndWithoutAnItem) {
   EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));  // empty ItemList
   Add("a");

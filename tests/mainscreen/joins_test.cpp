@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "main_fixture.h"
+#include "tests/support/numbered.h"
 #include "ui/status.h"
 
 namespace maintest {
@@ -134,7 +135,7 @@ TEST_F(JoinsTest, EnterWithoutJoinsBeepsAndJoinIsRefusedOnAFullRecord) {
   DrawScreen();
   FollowJoin(*ctx_);
   EXPECT_EQ(device_->beeps, 1);
-  for (int i = 0; i < 8; ++i) JoinDirectly(a, Add("j" + std::to_string(i)));
+  for (int i = 0; i < 8; ++i) JoinDirectly(a, Add(test_support::Numbered("j", i)));
   MakeCurrent(a);
   ShowRecord(*ctx_);
   EXPECT_EQ(ctx_->screen.joins.count, 8);

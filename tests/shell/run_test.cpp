@@ -195,7 +195,9 @@ TEST_F(RunTest, ModesRefuseTheirCommands) {
 }
 
 // The status line at each refusal that explains itself, and at each "(Click again to
-// confirm)" wait. "Help" stands in for whatever brought the state about.
+// confirm)" wait. A refusal stays while the next input is awaited and gives way to "Ready" at
+// that input, even one outside the key map. "Help" stands in for whatever brought the state
+// about.
 TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
   namespace st = ui::status;
   struct Case {
@@ -203,7 +205,8 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
     std::function<void(shell::App&)> state;
     input::Key key;
     std::vector<int> at_beeps;
-    int at_confirm;  // the status while the confirmation waits; 0: none is asked
+    int at_next_wait;          // the status while the next input is awaited
+    bool click_after = false;  // that input is a click on no button instead of "Z"
   };
   const auto ch = [](char c) { return input::KeyFromChar(static_cast<uint8_t>(c)); };
   const Case cases[] = {
@@ -211,9 +214,10 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
        [](shell::App& a) { a.db.slot_count = store::kMaxSlots; },
        ch('A'),
        {st::kFileFull},
-       0},
-      {"nothing got", {}, ch('G'), {st::kNoMatch}, 0},
-      {"fully retraced", {}, input::Key{21, 22}, {st::kFullyRetraced}, 0},
+       st::kFileFull},
+      {"nothing got", {}, ch('G'), {st::kNoMatch}, st::kNoMatch},
+      {"nothing got, then a click", {}, ch('G'), {st::kNoMatch}, st::kNoMatch, true},
+      {"fully retraced", {}, input::Key{21, 22}, {st::kFullyRetraced}, st::kFullyRetraced},
       {"delete", {}, ch('D'), {st::kReady}, st::kDeleting},
       {"dos", {}, ch('O'), {st::kReady}, st::kDos},
       {"break", {}, ch('B'), {st::kReady}, st::kBreaking},
@@ -238,13 +242,17 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
     };
     device_->Char('H');
     device_->Key(c.key);
-    device_->Char('Z');  // no confirmation: the command does nothing more
+    if (c.click_after) {
+      device_->Click(200, 200);  // the record panel: no command
+    } else {
+      device_->Char('Z');  // no confirmation: the command does nothing more
+    }
     EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp) << c.name;
     EXPECT_EQ(at_beeps, c.at_beeps) << c.name;
-    // Waits after "Help": for the key, then for "Z" (the confirmation, or the next command,
-    // which "Z" is not), then the end of the input.
+    // Waits after "Help": for the key, then for "Z" or the click (the confirmation, or the
+    // next command, which neither is), then the end of the input.
     ASSERT_EQ(at_waits.size(), 3u) << c.name;
-    EXPECT_EQ(at_waits[1], c.at_confirm != 0 ? c.at_confirm : st::kReady) << c.name;
+    EXPECT_EQ(at_waits[1], c.at_next_wait) << c.name;
     EXPECT_EQ(at_waits[2], st::kReady) << c.name;
     EXPECT_EQ(Items().size(), 2u) << c.name;
   }

@@ -82,7 +82,7 @@ TEST_F(Chains, SameDayAndMonthShareAChainWhateverTheYear) {
 }
 
 TEST_F(Chains, FreedSlotsAreReusedMostRecentFirstThenTheFilesGrow) {
-  for (int i = 0; i < 12; ++i) Add("R" + std::to_string(i), 1 + i % 3, 1);
+  for (int i = 0; i < 12; ++i) Add(test_support::Numbered("R", i), 1 + i % 3, 1);
   EXPECT_EQ(db_.lookup.free_count, kNone);
   DeleteSlot(5);
   EXPECT_EQ(db_.lookup.free_head, 5);
@@ -183,7 +183,7 @@ class DeleteOnChain : public Chains, public ::testing::WithParamInterface<Delete
 
 TEST_P(DeleteOnChain, LeavesHeadTailAndLinksConsistent) {
   const DeleteCase& c = GetParam();
-  for (int i = 0; i < c.records; ++i) Add("R" + std::to_string(i), 1, 6);
+  for (int i = 0; i < c.records; ++i) Add(test_support::Numbered("R", i), 1, 6);
   const int chain = store::DayOfYear(6, 1);
   DeleteSlot(c.deleted);
   EXPECT_EQ(Walk(chain), c.left);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Store, DeleteOnChain,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Chains, DeletingAJoinedRecordRemovesItFromEachJoinKeepingThemPacked) {
-  for (int i = 0; i < 6; ++i) Add("R" + std::to_string(i), 2, 2);
+  for (int i = 0; i < 6; ++i) Add(test_support::Numbered("R", i), 2, 2);
   Join(1, 3);
   Join(0, 3);  // 3 joins [1, 0, ...]
   Join(2, 0);  // 0 joins [3, 2, ...]
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{"DeleteMiddleWithEightJoins",
                                  [](Chains& t) {
                                    for (int i = 0; i < 11; ++i)
-                                     t.Add("R" + std::to_string(i), 3, 3);
+                                     t.Add(test_support::Numbered("R", i), 3, 3);
                                    for (int j = 2; j < 10; ++j) t.Join(1, j);
                                    t.list_->current = 2;  // slot 1
                                  },
@@ -373,11 +373,11 @@ class Damage : public Chains, public ::testing::WithParamInterface<DamageCase> {
 // A slot from a damaged file never leads outside the files' records: the operation reports
 // corruption before its first write, and nothing else is done.
 TEST_P(Damage, IsReportedAsCorruptionBeforeAnyWrite) {
-  for (int i = 0; i < 4; ++i) Add("R" + std::to_string(i), 4, 4);  // chain 95: 0 1 2 3
-  Add("S", 5, 5);                                                  // slot 4
-  DeleteSlot(4);                                                   // free list: 4
-  Add("T", 6, 6);                                                  // slot 4 again
-  Add("U", 6, 6);                                                  // slot 5
+  for (int i = 0; i < 4; ++i) Add(test_support::Numbered("R", i), 4, 4);  // chain 95: 0 1 2 3
+  Add("S", 5, 5);                                                         // slot 4
+  DeleteSlot(4);                                                          // free list: 4
+  Add("T", 6, 6);                                                         // slot 4 again
+  Add("U", 6, 6);                                                         // slot 5
   Join(0, 4);
   Join(1, 5);
   DeleteSlot(4);  // free list: 4; slot 1 and 5 joined

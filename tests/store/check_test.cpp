@@ -15,7 +15,7 @@ class Checker : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     Open();
-    for (int i = 0; i < 5; ++i) Add("R" + std::to_string(i), 1 + i % 2, 6);  // 0 2 4 | 1 3
+    for (int i = 0; i < 5; ++i) Add(test_support::Numbered("R", i), 1 + i % 2, 6);  // 0 2 4 | 1 3
     for (auto [a, b] : {std::pair{0, 1}, std::pair{0, 2}}) {
       for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
         store::DataRecord record;

@@ -88,7 +88,7 @@ class RandomOperations : public StoreTest {
 
   void DoAdd() {
     const Date date = kDates[Pick(std::size(kDates))];
-    const std::string key = "K" + std::to_string(random_());
+    const std::string key = test_support::Numbered("K", random_());
     const int year = static_cast<int>(Pick(3)) * 1000;
     int expected = static_cast<int>(model_.slots.size());
     if (!model_.free_stack.empty()) {
@@ -106,7 +106,7 @@ class RandomOperations : public StoreTest {
   void DoModify(int slot) {
     ModelRecord& m = model_.slots[slot];
     ASSERT_TRUE(store::ReadRecord(db_, slot, db_.current));
-    m.key = "M" + std::to_string(random_());
+    m.key = test_support::Numbered("M", random_());
     db_.current.index.key.Set(m.key);
     if (Pick(2) == 0) {
       m.year = static_cast<int>(Pick(3000));

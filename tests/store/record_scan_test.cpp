@@ -7,6 +7,7 @@
 #include "store/index_entry.h"
 #include "store/operations.h"
 #include "store_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace storetest {
 namespace {
@@ -25,8 +26,8 @@ class RecordScanTest : public StoreTest {
     for (int s = 0; s < kSlots; ++s) {
       store::Record r = store::BlankRecord();
       r.index.status = r.data.status = s % 7 == 0 ? store::kStatusDeleted : store::kStatusLive;
-      r.index.key.Set("K" + std::to_string(s));
-      r.data.topic.Set("T" + std::to_string(s));
+      r.index.key.Set(test_support::Numbered("K", s));
+      r.data.topic.Set(test_support::Numbered("T", s));
       store::EncodeIndexEntry(
           r.index, std::span<uint8_t, store::kIndexEntryBytes>(
                        index.data() + s * store::kIndexEntryBytes, store::kIndexEntryBytes));
@@ -54,11 +55,11 @@ TEST_F(RecordScanTest, VisitsEverySlotInOrderWhateverItReads) {
     while (scan.Next()) {
       ASSERT_EQ(scan.slot(), expected);
       if (parts != store::ScanParts::kData) {
-        EXPECT_EQ(scan.index().key.Get(), "K" + std::to_string(expected));
+        EXPECT_EQ(scan.index().key.Get(), test_support::Numbered("K", expected));
       }
       // The data half is read on demand: only every third slot here.
       if (parts != store::ScanParts::kIndex && expected % 3 == 0) {
-        EXPECT_EQ(scan.data().topic.Get(), "T" + std::to_string(expected));
+        EXPECT_EQ(scan.data().topic.Get(), test_support::Numbered("T", expected));
         EXPECT_EQ(scan.data().status,
                   expected % 7 == 0 ? store::kStatusDeleted : store::kStatusLive);
       }

@@ -18,6 +18,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "store/reporting.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_files.h"
 
 namespace storetest {
