@@ -65,8 +65,10 @@ void TakeDbasNameFromTransientFile(Session& s) {
   const dos::Error e = file.ReadLine(text, &at_end);
   file.Close();
   s.dos.Erase(path);
-  // An empty or unreadable TransientFile names nothing: keep the Database we had.
-  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = text.substr(0, kDbasNameMax);
+  // An empty or unreadable TransientFile names nothing: keep the Database we had. The name is
+  // taken whole: QDMain writes a directory of up to 79 characters and a name of up to 8, and any
+  // cut names another Database, whose state file is not there.
+  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = text;
 }
 
 void RunHandedOverCommand(Session& s) {
