@@ -1,4 +1,5 @@
-// The real launcher with the real qdmain: the longest Database names across a DOS shell.
+// The real launcher with the real qdmain: the longest Database names across a DOS shell, and a
+// second launcher started from the first one's DOS shell.
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -87,6 +88,32 @@ TEST_F(LauncherE2e, LongestDbasNameComesBackAfterTheDosShell) {
       }
     }
   }
+}
+
+// A second launcher started from the DOS shell of the first refuses at once, leaving the
+// first one's state and list files where they are; the first comes back to its own Database
+// and list.
+TEST_F(LauncherE2e, SecondLauncherFromTheDosShellIsRefused) {
+  WriteStub("d/COMSTUB.COM",
+            "\"$SECOND\" 'D:\\TEST'\n"
+            "echo \"second ended with $?\" >> \"$STUB_LOG\"\n"
+            "for f in TEST.TMP TEST.THL; do [ -f \"$f\" ] && echo \"$f kept\" >> \"$STUB_LOG\"; "
+            "done\n");
+  env_["COMSPEC"] = "D:\\COMSTUB.COM";
+  env_["STUB_LOG"] = (root_ / "stub.log").string();
+  env_["SECOND"] = test_support::ProgramPath("quilldex");
+  const ProcessRun run = Run("quilldex", {"D:\\TEST"}, kShellRoundTrip);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find("Type EXIT to return to QuillDex .....\n"
+                         "QuillDex is already running - type EXIT to return to it\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(Read("stub.log"), "second ended with 2\nTEST.TMP kept\nTEST.THL kept\n");
+  const std::string trace = Read("trace");
+  EXPECT_EQ(QdMainStarts(trace, "D:\\TEST"), 2);
+  EXPECT_NE(trace.find("EXIT 2\n"), std::string::npos);
+  ExpectSameListAroundTheShell();
+  ExpectClosedWithTwoRecords("D:\\TEST", "d");
 }
 
 }  // namespace
