@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "config/environment.h"
 #include "config/settings.h"
 #include "config/text.h"
 #include "platform/console/console.h"
@@ -151,9 +152,11 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
       }
       // Made full with "." and ".." folded away: QDMain cuts a DBasName at its first ".".
       // A name over the DOS limit goes whole, for QDMain to refuse: cut short it would open a
-      // different Database without a word.
+      // different Database without a word. So does one that no host file can have ("/X"),
+      // made full by the text alone: passed on as it was given, QDMain would take it for an
+      // option and open QUILLDEX instead.
       const dos::Result<std::string> full = dos.FullPath(name);
-      line.dbas_name = full.ok() ? full.value : name;
+      line.dbas_name = full.ok() ? full.value : config::FullPath(dos, name);
     }
   }
   return line;

@@ -1,5 +1,6 @@
-// The real launcher with the real qdmain: the longest Database names across a DOS shell, and a
-// second launcher started from the first one's DOS shell.
+// The real launcher with the real qdmain: the longest Database names across a DOS shell, a
+// second launcher started from the first one's DOS shell, and parameters that are neither
+// "/A" nor "/D".
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -7,6 +8,7 @@ namespace {
 
 constexpr uint8_t kBackground = 1, kTextColour = 15, kMessageColour = 14;
 constexpr int kCaptionY = 462, kCaptionRightX = 470;
+constexpr char kInvalidName[] = "\nInvalid drive, path, or filename - Cannot open database\n";
 
 // Two records added, the DOS shell, and back in QDMain: the snapshots before and after it.
 constexpr char kShellRoundTrip[] = "key A\nkey A\nsnap before\nkey O\nkey O\nsnap after\nkey X\n";
@@ -114,6 +116,33 @@ TEST_F(LauncherE2e, SecondLauncherFromTheDosShellIsRefused) {
   EXPECT_NE(trace.find("EXIT 2\n"), std::string::npos);
   ExpectSameListAroundTheShell();
   ExpectClosedWithTwoRecords("D:\\TEST", "d");
+}
+
+// "/A..." and "/D..." are options; anything else is a DBasName, made a full path, and "/X"
+// is no DOS name: QDMain refuses it before it opens anything. A host path is still a host
+// path.
+TEST_F(LauncherE2e, ParametersOtherThanOptionsAreDatabaseNames) {
+  fs::create_directories(root_ / "d/SUB");
+  const struct {
+    std::vector<std::string> args;
+    std::string passed;  // QDMain's command line up to its launch stamp
+    std::string out;
+  } cases[] = {
+      {{"/X"}, "D:\\/X   L@", kInvalidName + std::string("D:\\/X\n")},
+      {{"/x", "/a:5-9", "/d"}, "D:\\/X /A:5-9 /D L@", kInvalidName + std::string("D:\\/X\n")},
+      {{(root_ / "d/SUB/mydb").string(), "/D"}, "D:\\SUB\\MYDB  /D L@", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string what = ::testing::PrintToString(c.args);
+    fs::remove(root_ / "trace");
+    // No keys: a QDMain that opened a Database waits for one and ends with it still there.
+    const ProcessRun run = Run("quilldex", c.args, "");
+    EXPECT_EQ(run.exit_code, 0) << what;
+    EXPECT_EQ(run.out, c.out) << what;
+    EXPECT_NE(Read("trace").find("QDMain.Exe " + c.passed), std::string::npos) << what;
+    EXPECT_FALSE(Exists("d/QUILLDEX.QDL")) << what;
+  }
+  EXPECT_TRUE(Exists("d/SUB/MYDB.QDL"));
 }
 
 }  // namespace
