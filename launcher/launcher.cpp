@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "config/environment.h"
 #include "config/settings.h"
 #include "config/text.h"
 #include "platform/console/console.h"
@@ -65,8 +66,10 @@ void TakeDbasNameFromTransientFile(Session& s) {
   const dos::Error e = file.ReadLine(text, &at_end);
   file.Close();
   s.dos.Erase(path);
-  // An empty or unreadable TransientFile names nothing: keep the Database we had.
-  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = text.substr(0, kDbasNameMax);
+  // An empty or unreadable TransientFile names nothing: keep the Database we had. The name is
+  // taken whole: QDMain writes a directory of up to 79 characters and a name of up to 8, and any
+  // cut names another Database, whose state file is not there.
+  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = text;
 }
 
 void RunHandedOverCommand(Session& s) {
@@ -149,9 +152,11 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
       }
       // Made full with "." and ".." folded away: QDMain cuts a DBasName at its first ".".
       // A name over the DOS limit goes whole, for QDMain to refuse: cut short it would open a
-      // different Database without a word.
+      // different Database without a word. So does one that no host file can have ("/X"),
+      // made full by the text alone: passed on as it was given, QDMain would take it for an
+      // option and open QUILLDEX instead.
       const dos::Result<std::string> full = dos.FullPath(name);
-      line.dbas_name = full.ok() ? full.value : name;
+      line.dbas_name = full.ok() ? full.value : config::FullPath(dos, name);
     }
   }
   return line;

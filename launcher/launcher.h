@@ -14,7 +14,6 @@
 namespace launcher {
 
 inline constexpr int kHandOffExitCode = 69;
-inline constexpr size_t kDbasNameMax = 79;
 inline constexpr size_t kOptionMax = 16;
 inline constexpr uint32_t kStateRecordBytes = 2897;
 inline constexpr char kDefaultDbasName[] = "QUILLDEX";

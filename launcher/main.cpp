@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "launcher/launcher.h"
+#include "launcher/nesting.h"
 #include "platform/automation/trace.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -13,6 +14,12 @@
 
 int main(int argc, char** argv) {
   dos::Machine dos = dos::Machine::FromProcess();
+  // Refused before anything is touched, so that the first launcher's files stay as they are.
+  if (launcher::InsideAnotherLauncher(dos)) {
+    console::WriteLine(launcher::kAlreadyRunning);
+    return automation::Exit(launcher::kAlreadyRunningExitCode);
+  }
+  launcher::MarkSession(dos);
   // C:\QUILLDEX\ follows the binaries this launcher was started from.
   dos.SetUpPrefix(console::HostProgramDirectory(argc > 0 ? argv[0] : ""), QUILLDEX_DATA_DIR);
   // Host paths become their DOS form, everything else the PC character set.

@@ -36,11 +36,16 @@ CommandLine ParseCommandLine(const dos::Machine& dos, const std::vector<std::str
   for (const std::string& raw : params) {
     // A host path ("~/notes/mydb", "/home/ann/mydb") becomes its DOS form before anything
     // looks at it, as the launcher does it; DosArgument gives CP437 either way. The
-    // launcher's own "L@" and "I@" fields are never host paths.
+    // launcher's own "L@" and "I@" fields are never host paths, and neither is the full DOS
+    // path it hands DBasName over as: a "/" there is a character of the name, for the check
+    // of DBasName to refuse.
     const bool launcher_field = raw.size() >= 2 && raw[1] == '@' &&
                                 (raw[0] == 'L' || raw[0] == 'l' || raw[0] == 'I' || raw[0] == 'i');
-    const std::string p =
-        config::UpperCase(launcher_field ? console::Utf8ToCp437(raw) : dos.DosArgument(raw));
+    const bool full_dos_path =
+        raw.size() >= 3 && raw[1] == ':' && raw[2] == '\\' &&
+        ((raw[0] >= 'A' && raw[0] <= 'Z') || (raw[0] >= 'a' && raw[0] <= 'z'));
+    const std::string p = config::UpperCase(
+        launcher_field || full_dos_path ? console::Utf8ToCp437(raw) : dos.DosArgument(raw));
     if (p.empty()) continue;
     if (p[0] == '/') {
       if (p.size() >= 2 && p[1] == 'A') {

@@ -140,6 +140,10 @@ class Machine {
   // else "C:\QUILLDEX;" then each absolute host PATH directory in its DOS form, joined by ';';
   // any other name = the host variable.
   std::optional<std::string> GetEnv(std::string_view name) const;
+  // Sets a variable (value in CP437) of the environment this program hands to every program it
+  // starts (Run, RunHostWithInput, over the host environment); GetEnv reads it by the rules
+  // above. The host process's own environment is untouched.
+  void SetEnv(std::string_view name, std::string_view value);
   const HostEnvironment& host() const { return host_; }
 
   // --- programs ---------------------------------------------------------------------------

@@ -90,4 +90,8 @@ std::optional<std::string> Machine::GetEnv(std::string_view name) const {
   return std::nullopt;
 }
 
+void Machine::SetEnv(std::string_view name, std::string_view value) {
+  host_.variables[Cp437ToUtf8(name)] = Cp437ToUtf8(value);
+}
+
 }  // namespace dos

@@ -99,6 +99,8 @@ class E2eTest : public ::testing::Test {
     env_["QUILLDEX_TRACE"] = (root_ / "trace").string();
     env_["QUILLDEX_SNAPSHOT_DIR"] = (root_ / "snaps").string();
     env_["HOME"] = (root_ / "home").string();
+    // Tests run from a QuillDex DOS shell still start launchers of their own.
+    unset_ = {"QUILLDEX_LAUNCHER"};
   }
   void TearDown() override { fs::remove_all(root_); }
 

@@ -51,6 +51,10 @@ TEST_F(LauncherParts, CommandLineOptionsAndDbasName) {
       {{"..\\other\\mydb"}, "D:\\OTHER\\MYDB", "", ""},
       // Over the DOS limit: passed whole for QDMain to refuse, never cut into another name.
       {{std::string(300, 'x')}, "D:\\WORK\\" + std::string(300, 'X'), "", ""},
+      // Neither "/A" nor "/D": a DBasName like any other, made full for QDMain to refuse.
+      {{"/x", "/a:5-9", "/d"}, "D:\\WORK\\/X", "/A:5-9", "/D"},
+      {{"/"}, "D:\\WORK\\/", "", ""},
+      {{"\\/Q"}, "D:\\/Q", "", ""},
   };
   for (const auto& c : kCases) {
     const launcher::CommandLine line = launcher::ParseCommandLine(*dos_, c.params);

@@ -1,6 +1,7 @@
 // The launcher run as a program against stub programs (shell scripts standing in for QDMain,
 // the command interpreter and a record's program) on a temporary drive D:.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "launcher/launcher.h"
+#include "launcher/nesting.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_files.h"
 
@@ -258,6 +260,34 @@ TEST_F(LauncherRun, StartDirectoryGoneHalts) {
             "QuillDex launch attempt failed    (Hit any key or click when ready.... "
             "Cannot return to directory D:\\WORK - Halting\n");
   EXPECT_EQ(run.log, std::string("QDMAIN WORK | QUILLDEX ") + kStamp + "\n");
+}
+
+// A launcher started in another one's session (the variable names one of its ancestors, here
+// this test) refuses before it touches anything. A value naming no process at all, as one left
+// by a launcher that has ended, does not count, and the programs started get the launcher's own.
+TEST_F(LauncherRun, LauncherInsideAnotherOnesSessionIsRefused) {
+  const std::map<std::string, std::string> handed_off = {
+      {"home/drive_c/QUILLDEX.$$$", "D:\\WORK\\MYDB"},
+      {"d/WORK/MYDB.TMP", "state"},
+      {"d/WORK/MYDB.THL", "list"}};
+  fs::create_directories(root_ / "home/drive_c");
+  for (const auto& [file, bytes] : handed_off) Write(file, bytes);
+  const Outcome refused =
+      Launch({"mydb"}, "", {{launcher::kLauncherVariable, std::to_string(getpid())}});
+  EXPECT_EQ(refused.exit_code, launcher::kAlreadyRunningExitCode);
+  EXPECT_NE(refused.exit_code, 0);
+  EXPECT_EQ(refused.out, "QuillDex is already running - type EXIT to return to it\n");
+  EXPECT_EQ(refused.log, "");
+  EXPECT_EQ(refused.trace, "EXIT 2\n");
+  for (const auto& [file, bytes] : handed_off) {
+    EXPECT_EQ(test_support::ReadFile(root_ / file), bytes) << file;
+  }
+
+  OnStart("QDMAIN", 1, "[ \"$QUILLDEX_LAUNCHER\" = \"$PPID\" ] && echo marked >> \"$STUB_LOG\"\n");
+  // Above the largest process id Linux gives.
+  const Outcome stale = Launch({"mydb"}, "", {{launcher::kLauncherVariable, "99999999"}});
+  EXPECT_EQ(stale.exit_code, 0);
+  EXPECT_EQ(stale.log, std::string("QDMAIN WORK | D:\\WORK\\MYDB ") + kStamp + "\nmarked\n");
 }
 
 }  // namespace

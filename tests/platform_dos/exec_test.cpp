@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/process.h"
 #include "tests/platform_dos/fixture.h"
 
 namespace dos::testing {
@@ -137,10 +140,14 @@ TEST_F(ExecTest, ChildGetsHostEnvironmentWithItsDirectoryAndAbsoluteSuitePaths) 
   host.variables["QUILLDEX_TRACE"] = "trace.txt";
   host.variables["OTHER"] = "a b";
   Rebuild(host);
+  dos_.SetEnv("SET_HERE", "caf\x82");  // "é" in the PC set
+  EXPECT_EQ(dos_.GetEnv("set_here"), "caf\x82");
   ASSERT_EQ(dos_.SetCurrentDrive('D'), kOk);
   ASSERT_EQ(dos_.ChangeDirectory("WORK"), kOk);
   ASSERT_EQ(dos_.Run("C:\\BIN\\ENV", "").error, kOk);
   std::map<std::string, std::string> vars = EnvReport(ReportLines());
+  EXPECT_EQ(vars["SET_HERE"], "caf\xc3\xa9");
+  EXPECT_EQ(std::getenv("SET_HERE"), nullptr);  // this process's own environment is untouched
   EXPECT_EQ(vars["COMSPEC"], "Z:\\SHELLS\\\xe2\x82\xac.COM");  // unchanged
   EXPECT_EQ(vars["PWD"], HostFile("d/Work"));
   EXPECT_EQ(vars["QUILLDEX_HOME"], HostFile("home"));
@@ -150,6 +157,29 @@ TEST_F(ExecTest, ChildGetsHostEnvironmentWithItsDirectoryAndAbsoluteSuitePaths) 
   EXPECT_EQ(vars["QUILLDEX_DRIVE_E"], "");
   EXPECT_EQ(vars["OTHER"], "a b");
   EXPECT_EQ(vars["PATH"], "/usr/bin:/bin");
+}
+
+// The ancestors of a process are those above it: a grandchild finds this test two levels up;
+// this test finds neither itself nor its child among its own.
+TEST(Processes, AncestorsAreTheProcessesAbove) {
+  EXPECT_TRUE(IsAncestorProcess(getppid()));
+  EXPECT_FALSE(IsAncestorProcess(ProcessId()));
+  EXPECT_FALSE(IsAncestorProcess(0));
+  const int self = ProcessId();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const pid_t grandchild = fork();
+    if (grandchild == 0) _exit(IsAncestorProcess(self) ? 0 : 1);
+    int status = 0;
+    if (grandchild < 0 || waitpid(grandchild, &status, 0) != grandchild) _exit(3);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+  }
+  EXPECT_FALSE(IsAncestorProcess(child));  // running or not yet waited for: it is there
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 void IgnoreSignal(int) {}

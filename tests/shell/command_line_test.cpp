@@ -62,8 +62,9 @@ TEST_F(CommandLineTest, ParametersSetTheirItems) {
   }
 }
 
-// Host paths become DOS paths before anything looks at them; a name outside ASCII arrives in
-// UTF-8 and ends up in the PC character set once ("é" is 130 there), never converted twice.
+// Host paths become DOS paths before anything looks at them, and a full DOS path stays one; a
+// name outside ASCII arrives in UTF-8 and ends up in the PC character set once ("é" is 130
+// there), never converted twice.
 TEST_F(CommandLineTest, HostPathsBecomeDosNamesInThePcCharacterSet) {
   const std::string d = Host("d").string();
   struct {
@@ -74,6 +75,8 @@ TEST_F(CommandLineTest, HostPathsBecomeDosNamesInThePcCharacterSet) {
       {"./Café/mydb", "D:\\WORK\\CAF\x82\\MYDB"},
       {d + "/notes/", "D:\\NOTES\\QUILLDEX"},
       {"D:\\Café", "D:\\CAF\x82"},
+      // The launcher's full DOS path: its "/" is part of the name, left for the name check.
+      {"D:\\WORK\\/x", "D:\\WORK\\/X"},
   };
   for (const auto& c : cases) {
     const shell::CommandLine line = shell::ParseCommandLine(*machine_, {c.param, "L@1"});
