@@ -26,6 +26,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "tests/support/child_process.h"
+#include "tests/support/lookup_fields.h"
 #include "tests/support/temp_files.h"
 
 namespace e2e {
@@ -206,12 +207,7 @@ class E2eTest : public ::testing::Test {
   Snapshot Snap(const std::string& name) const {
     return ReadSnapshot(root_ / "snaps" / (name + ".png"));
   }
-  int16_t InUse(const std::string& relative) const {
-    const std::string bytes = Read(relative);
-    if (bytes.size() < 1472) return 0;
-    return static_cast<int16_t>(static_cast<uint8_t>(bytes[1470]) |
-                                (static_cast<uint8_t>(bytes[1471]) << 8));
-  }
+  int16_t InUse(const std::string& relative) const { return test_support::InUseOf(Read(relative)); }
 
   // Whether the snapshot shows text in colour over a background colour at (x, y), pixel for
   // pixel over the text's cells (with its black shadow one pixel down and right, when asked).

@@ -58,12 +58,7 @@ class RunTest : public ShellTest {
     for (int k = 1; k <= app_->list->count; ++k) slots.push_back(app_->list->Entry(k));
     return slots;
   }
-  int16_t InUse() {
-    const std::string bytes = ReadHost("d/WORK/TEST.QDL");
-    if (bytes.size() < 1472) return 0;
-    return static_cast<int16_t>(static_cast<uint8_t>(bytes[1470]) |
-                                (static_cast<uint8_t>(bytes[1471]) << 8));
-  }
+  int16_t InUse() { return test_support::InUseOf(ReadHost("d/WORK/TEST.QDL")); }
 };
 
 TEST_F(RunTest, WithoutLaunchMarkNothingIsDrawn) {

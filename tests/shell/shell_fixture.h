@@ -20,6 +20,7 @@
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "tests/shell/record_panel_stand_in.h"
+#include "tests/support/lookup_fields.h"
 #include "tests/support/temp_files.h"
 
 namespace shelltest {
@@ -139,8 +140,7 @@ class ShellTest : public ::testing::Test {
   // LookupFile for as long as it runs.
   dos::FileLock ClaimAsAnotherProgram() {
     std::string lookup = ReadHost("d/WORK/TEST.QDL");
-    lookup[1470] = static_cast<char>(0xFE);  // InUse 32766
-    lookup[1471] = 0x7F;
+    test_support::SetInUse(lookup, store::kInUse);
     WriteHost("d/WORK/TEST.QDL", lookup);
     dos::FileLock lock;
     EXPECT_EQ(lock.TryLockFile(*machine_, "D:\\WORK\\TEST.QDL"), dos::kOk);

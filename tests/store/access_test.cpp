@@ -4,6 +4,7 @@
 #include "store/bytes.h"
 #include "store/operations.h"
 #include "store_fixture.h"
+#include "tests/support/lookup_fields.h"
 
 namespace storetest {
 namespace {
@@ -20,9 +21,7 @@ std::vector<uint8_t> ClosedLookup(int16_t in_use = store::kNone) {
   return bytes;
 }
 
-int16_t InUseOnDisk(const std::vector<uint8_t>& lookup) {
-  return store::DecodeFixed16(lookup.data() + 1470);
-}
+using test_support::InUseOf;
 
 TEST_F(StoreTest, NewDatabaseIsCreatedAndAnEmptyOneErasedAtClose) {
   Open();
@@ -41,13 +40,13 @@ TEST_F(StoreTest, CloseKeepsLiveRecordsAndClearsInUse) {
   Add("ONE", 5, 3);
   ASSERT_TRUE(store::CloseDatabase(db_));
   ASSERT_TRUE(HostExists("TEST.QDD"));
-  EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kNone);
+  EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kNone);
   const store::DatabaseCheck check = store::CheckDatabase(*machine_, "D:\\TEST");
   EXPECT_TRUE(check.readable && check.report.sound());
 
   // Reopen, delete the last live record, close: nothing is left.
   Open();
-  EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+  EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
   EXPECT_EQ(store::LiveCount(db_), 1);
   DeleteSlot(0);
   EXPECT_EQ(store::LiveCount(db_), 0);
@@ -75,7 +74,7 @@ TEST_F(StoreTest, SaveBringsTheLookupFileUpToDateAndRecreatesAnEmptyDatabase) {
     EXPECT_EQ(db_.slot_count, empty ? 0 : 1);
     const std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
     EXPECT_EQ(store::DecodeFixed16(lookup.data() + 4), empty ? store::kNone : 0);  // ChainHead[1]
-    EXPECT_EQ(InUseOnDisk(lookup), store::kInUse);
+    EXPECT_EQ(InUseOf(lookup), store::kInUse);
     EXPECT_EQ(FileBytes("TEST.QDI").size(), empty ? 0u : 58u);
     // The Database goes on working and closes clean.
     EXPECT_GE(Add("TWO", 2, 2), 0);
@@ -112,7 +111,7 @@ TEST_F(StoreTest, OnlyAClaimThatAProgramStillHoldsIsRefused) {
   Open();
   Add("ONE", 1, 1);
   ASSERT_TRUE(store::SaveDatabase(db_));
-  ASSERT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+  ASSERT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
 
   store::Database again;
   again.dos = machine_.get();
@@ -121,21 +120,21 @@ TEST_F(StoreTest, OnlyAClaimThatAProgramStillHoldsIsRefused) {
   dialog_.answers = {OpenFailureAnswer::kCancel, OpenFailureAnswer::kCancel};
   EXPECT_FALSE(store::OpenDatabase(again, dialog_));  // the first program still runs
   std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
-  store::EncodeFixed16(lookup.data() + 1470, store::kNone);
+  test_support::SetInUse(lookup, store::kNone);
   WriteFileBytes("TEST.QDL", lookup);
   EXPECT_FALSE(store::OpenDatabase(again, dialog_));
   EXPECT_EQ(dialog_.asked, 2);
 
   for (const int16_t left : {store::kInUse, int16_t{5}, int16_t{-1}}) {
     SCOPED_TRACE(left);
-    store::EncodeFixed16(lookup.data() + 1470, left);
+    test_support::SetInUse(lookup, left);
     WriteFileBytes("TEST.QDL", lookup);
     db_ = store::Database{};  // the first program ends without closing
     ASSERT_TRUE(store::OpenDatabase(again, dialog_));
     EXPECT_EQ(dialog_.asked, 2);
     EXPECT_TRUE(again.claim_taken_over);
     EXPECT_EQ(again.slot_count, 1);
-    EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+    EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
     // Taken over is held like any claim; a clean close lets go of it.
     store::Database third;
     third.dos = machine_.get();
@@ -240,7 +239,7 @@ TEST_P(LookupSize, OnlyOneWholeRecordIsAccepted) {
   EXPECT_EQ(dialog_.asked, 0);
   if (accepted) {
     EXPECT_EQ(FileBytes("TEST.QDL").size(), 2048u);
-    EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+    EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
   } else {
     EXPECT_EQ(FileBytes("TEST.QDL").size(), static_cast<std::size_t>(size));  // untouched
     EXPECT_TRUE(db_.halted);
@@ -273,7 +272,7 @@ TEST_P(FileSizes, WholeRecordCountsMustMatch) {
   WriteFileBytes("TEST.QDD", std::vector<uint8_t>(c.data_bytes, 0));
   EXPECT_EQ(store::OpenDatabase(db_, dialog_), c.accepted);
   EXPECT_EQ(reporter_.corruptions, c.accepted ? 0 : 1);
-  EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), c.accepted ? store::kInUse : store::kNone);
+  EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), c.accepted ? store::kInUse : store::kNone);
   if (c.accepted) {
     EXPECT_EQ(db_.slot_count, 3);
   }
@@ -371,7 +370,7 @@ TEST_F(StoreTest, NthWriteOfAnAddFails) {
     Compose("SECOND", 2, 2);
     EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
     EXPECT_EQ(reporter_.operations, std::vector<int>{expected[n - 1]});
-    EXPECT_EQ(InUseOnDisk(FileBytes("TEST.QDL")), store::kInUse);
+    EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
     io_.fail_write_number = 0;
   }
 }

@@ -1,8 +1,8 @@
 // The consistency checker finds each kind of damage, and dbcheck reports it by exit code.
-#include <cstdlib>
 
 #include "store/day_of_year.h"
 #include "store_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace storetest {
 namespace {
@@ -42,7 +42,10 @@ struct DamageCase {
   std::function<void(store::DatabaseImage&)> damage;
   int rule;
 };
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }  // stable test names
+// Stable test names.
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckerFinds : public Checker, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -101,22 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // dbcheck, run as a program on host paths: 0 sound, 1 broken, 2 unreadable.
 TEST_F(Checker, DbcheckExitCodes) {
-  // The bin folder of this build (a compile definition), else QUILLDEX_BIN.
-#ifdef QUILLDEX_BUILD_BIN_DIR
-  const std::filesystem::path bin = QUILLDEX_BUILD_BIN_DIR;
-#else
-  const char* bin_env = std::getenv("QUILLDEX_BIN");
-  if (bin_env == nullptr) GTEST_SKIP() << "QUILLDEX_BIN not set";
-  const std::filesystem::path bin = bin_env;
-#endif
-  const std::string program = (bin / "dbcheck").string();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " not built";
-  const std::string env = "QUILLDEX_HOME='" + (root_ / "home").string() + "' ";
   const auto run = [&](const std::string& name) {
-    const std::string command =
-        env + "'" + program + "' '" + HostFile(name).string() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_support::RunProgram(test_support::ProgramPath("dbcheck"), {HostFile(name).string()},
+                                    {.env = {{"QUILLDEX_HOME", (root_ / "home").string()}}})
+        .exit_code;
   };
   EXPECT_EQ(run("TEST"), 0);
   EXPECT_EQ(run("TEST.QDL"), 0);  // an extension is dropped

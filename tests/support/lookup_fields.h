@@ -1,0 +1,34 @@
+// The fields of a LookupFile that tests read and set directly in its bytes (a Database left
+// claimed, a reset done by hand), at the offsets the store's layout names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/bytes.h"
+#include "store/lookup_table.h"
+
+namespace test_support {
+
+// InUse of the LookupFile's bytes; 0 when they are too short to hold it.
+inline int16_t InUseOf(const std::string& lookup_bytes) {
+  if (lookup_bytes.size() < store::LookupTable::kInUseOffset + 2) return 0;
+  return store::DecodeFixed16(reinterpret_cast<const uint8_t*>(lookup_bytes.data()) +
+                              store::LookupTable::kInUseOffset);
+}
+
+inline void SetInUse(std::string& lookup_bytes, int16_t in_use) {
+  store::EncodeFixed16(
+      reinterpret_cast<uint8_t*>(lookup_bytes.data()) + store::LookupTable::kInUseOffset, in_use);
+}
+
+inline int16_t InUseOf(const std::vector<uint8_t>& lookup_bytes) {
+  return InUseOf(std::string(lookup_bytes.begin(), lookup_bytes.end()));
+}
+
+inline void SetInUse(std::vector<uint8_t>& lookup_bytes, int16_t in_use) {
+  store::EncodeFixed16(lookup_bytes.data() + store::LookupTable::kInUseOffset, in_use);
+}
+
+}  // namespace test_support
