@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/settings.h"
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "mainscreen/record_fields.h"
 #include "platform/dos/dos.h"
 #include "store/database.h"
@@ -79,15 +79,15 @@ using PasteChecks = std::array<uint8_t, paste::kCount>;
 
 struct MainContext {
   MainContext(ui::Toolkit& tk_in, dos::Machine& dos_in, const config::Settings& settings_in,
-              store::Database& db_in, listscreen::ItemList& items_in,
-              listscreen::ListModes& modes_in);
+              store::Database& db_in, session::ItemList& items_in,
+              session::ListModes& modes_in);
 
   ui::Toolkit& tk;
   dos::Machine& dos;
   const config::Settings& settings;
   store::Database& db;
-  listscreen::ItemList& items;
-  listscreen::ListModes& modes;
+  session::ItemList& items;
+  session::ListModes& modes;
   MainScreenState screen;
 
   // RunRecordProgram of the hand-off: checks the CurrentRecord's Program and hands it over
@@ -103,6 +103,6 @@ bool IsLiveRecord(const store::Record& record);
 // The slot of the ItemList's current item, or store::kNone when the list is empty.
 int16_t CurrentItemSlot(const MainContext& ctx);
 // The ItemList position holding slot (the first one), or 0.
-int FindInItemList(const listscreen::ItemList& items, int16_t slot);
+int FindInItemList(const session::ItemList& items, int16_t slot);
 
 }  // namespace mainscreen

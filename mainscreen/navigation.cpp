@@ -10,7 +10,7 @@ namespace {
 // Makes slot the current item: its own item when the ItemList holds it, else in place of
 // the current entry (appended when the list is empty).
 void MakeCurrent(MainContext& ctx, int16_t slot) {
-  listscreen::ItemList& items = ctx.items;
+  session::ItemList& items = ctx.items;
   if (const int position = FindInItemList(items, slot); position > 0) {
     items.current = position;
   } else if (items.count > 0 && items.current >= 1 && items.current <= items.count) {
@@ -23,7 +23,7 @@ void MakeCurrent(MainContext& ctx, int16_t slot) {
 }  // namespace
 
 void StepItem(MainContext& ctx, Direction direction) {
-  listscreen::ItemList& items = ctx.items;
+  session::ItemList& items = ctx.items;
   if (items.count < 2 || ctx.modes.join_mode) {
     ui::Beep(ctx.tk);
     return;

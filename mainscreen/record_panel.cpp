@@ -44,7 +44,7 @@ int16_t CurrentItemSlot(const MainContext& ctx) {
   return slot.value_or(store::kNone);
 }
 
-int FindInItemList(const listscreen::ItemList& items, int16_t slot) {
+int FindInItemList(const session::ItemList& items, int16_t slot) {
   for (int k = 1; k <= items.count; ++k) {
     if (items.Entry(k) == slot) return k;
   }
@@ -53,7 +53,7 @@ int FindInItemList(const listscreen::ItemList& items, int16_t slot) {
 
 MainContext::MainContext(ui::Toolkit& tk_in, dos::Machine& dos_in,
                          const config::Settings& settings_in, store::Database& db_in,
-                         listscreen::ItemList& items_in, listscreen::ListModes& modes_in)
+                         session::ItemList& items_in, session::ListModes& modes_in)
     : tk(tk_in), dos(dos_in), settings(settings_in), db(db_in), items(items_in), modes(modes_in) {
   screen.fields = MakeRecordFields(config::EffectiveDateStyle(settings));
 }

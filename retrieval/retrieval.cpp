@@ -21,7 +21,7 @@ namespace {
 // saved count and position come back (the entries themselves were not touched).
 class ListRun {
  public:
-  explicit ListRun(listscreen::ItemList& list)
+  explicit ListRun(session::ItemList& list)
       : list_(list), saved_count_(list.count), saved_current_(list.current) {
     list_.count = 0;
     list_.current = 0;
@@ -37,7 +37,7 @@ class ListRun {
   }
 
  private:
-  listscreen::ItemList& list_;
+  session::ItemList& list_;
   int saved_count_;
   int saved_current_;
 };
@@ -63,7 +63,7 @@ bool YearPasses(int year, int asked, YearRule rule, const dos::DateTime& today) 
 
 }  // namespace
 
-bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view key_text) {
+bool KeyScan(store::Database& db, session::ItemList& list, std::string_view key_text) {
   if (!store::IsUsable(db)) return false;
   ListRun run(list);
   store::RecordScan scan(db, store::ScanParts::kIndex);
@@ -76,7 +76,7 @@ bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view k
   return found && scan.end() != store::ScanEnd::kFailed;
 }
 
-bool RecordRangeFetch(store::Database& db, listscreen::ItemList& list, std::string_view first,
+bool RecordRangeFetch(store::Database& db, session::ItemList& list, std::string_view first,
                       std::string_view last) {
   if (!store::IsUsable(db) || first.empty() || last.empty()) return false;
   const std::optional<int16_t> a = RecordNumberText(first);
@@ -102,7 +102,7 @@ bool RecordRangeFetch(store::Database& db, listscreen::ItemList& list, std::stri
   return true;
 }
 
-bool ExactDateWalk(store::Database& db, listscreen::ItemList& list, int day, int month, int year,
+bool ExactDateWalk(store::Database& db, session::ItemList& list, int day, int month, int year,
                    YearRule rule, const dos::DateTime& today) {
   if (!store::IsUsable(db)) return false;
   ListRun run(list);
@@ -129,7 +129,7 @@ bool ExactDateWalk(store::Database& db, listscreen::ItemList& list, int day, int
   return found && !db.halted;
 }
 
-bool AutogetList(store::Database& db, listscreen::ItemList& list, const dos::DateTime& today) {
+bool AutogetList(store::Database& db, session::ItemList& list, const dos::DateTime& today) {
   const bool found =
       ExactDateWalk(db, list, today.day, today.month, today.year, YearRule::kAutoget, today);
   if (!found && list.count == 0 && !db.halted) KeyScan(db, list, "*.*");

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "store/database.h"
 
@@ -19,12 +19,12 @@ namespace retrieval {
 // Every entry whose status is not 'D' and whose Key starts with key_text (compared upper-cased;
 // key_text is already upper case), or every such entry for the text "*.*", by a scan of the
 // IndexFile (store/record_scan.h).
-bool KeyScan(store::Database& db, listscreen::ItemList& list, std::string_view key_text);
+bool KeyScan(store::Database& db, session::ItemList& list, std::string_view key_text);
 
 // RecordNumbers first to last (texts as typed; leading blanks dropped, cut at the first blank;
 // each accepted by the settings number rule and 1..the number of IndexEntries, else nothing
 // happens). A reversed range is swapped. Deleted records are left out.
-bool RecordRangeFetch(store::Database& db, listscreen::ItemList& list, std::string_view first,
+bool RecordRangeFetch(store::Database& db, session::ItemList& list, std::string_view first,
                       std::string_view last);
 
 enum class YearRule {
@@ -34,12 +34,12 @@ enum class YearRule {
 
 // The live records on the date chain of (day, month) whose year passes the rule. With the Get
 // rule, asking for today's day and month in this year (or year 0) also walks the undated chain.
-bool ExactDateWalk(store::Database& db, listscreen::ItemList& list, int day, int month, int year,
+bool ExactDateWalk(store::Database& db, session::ItemList& list, int day, int month, int year,
                    YearRule rule, const dos::DateTime& today);
 
 // The data side of Autoget: today's records by the Autoget year rule; when there are none the
 // previous ItemList comes back, and only when that is empty too, every live record ("*.*").
 // True when the ItemList holds anything afterwards.
-bool AutogetList(store::Database& db, listscreen::ItemList& list, const dos::DateTime& today);
+bool AutogetList(store::Database& db, session::ItemList& list, const dos::DateTime& today);
 
 }  // namespace retrieval

@@ -4,8 +4,8 @@ namespace shell {
 
 App::App(dos::Machine& dos_in)
     : dos(dos_in),
-      list(std::make_unique<listscreen::ItemList>()),
-      marks(std::make_unique<listscreen::SelectionMarks>()),
+      list(std::make_unique<session::ItemList>()),
+      marks(std::make_unique<session::SelectionMarks>()),
       reporter(*this) {
   db.dos = &dos;
   db.reporter = &reporter;

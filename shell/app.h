@@ -35,7 +35,7 @@
 
 #include "config/environment.h"
 #include "config/settings.h"
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "platform/video/device.h"
 #include "shell/command_line.h"
@@ -92,9 +92,9 @@ struct App {
   ui::Toolkit& tk() { return *toolkit; }
 
   store::Database db;
-  std::unique_ptr<listscreen::ItemList> list;         // the 65,032-byte block
-  std::unique_ptr<listscreen::SelectionMarks> marks;  // the 32,000-byte block
-  listscreen::ListModes modes;                        // SelectMode, JoinMode
+  std::unique_ptr<session::ItemList> list;         // the 65,032-byte block
+  std::unique_ptr<session::SelectionMarks> marks;  // the 32,000-byte block
+  session::ListModes modes;                        // SelectMode, JoinMode
   CarriedState carried;
 
   // The last-activity marker of the MAIN screen: 'E' after a full record panel draw; 'X'

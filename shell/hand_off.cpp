@@ -100,13 +100,13 @@ void WriteStateFile(App& app) {
 
 void WriteListFile(App& app) {
   dos::File file;
-  if (file.Create(app.dos, ListFileName(app), listscreen::kItemListBlockBytes) != dos::kOk) {
+  if (file.Create(app.dos, ListFileName(app), session::kItemListBlockBytes) != dos::kOk) {
     ReportFileError(app, op::kOpenListFile);
     return;
   }
-  std::vector<uint8_t> bytes(listscreen::kItemListBlockBytes);
-  listscreen::EncodeItemListBlock(
-      *app.list, std::span<uint8_t, listscreen::kItemListBlockBytes>(bytes.data(), bytes.size()));
+  std::vector<uint8_t> bytes(session::kItemListBlockBytes);
+  session::EncodeItemListBlock(
+      *app.list, std::span<uint8_t, session::kItemListBlockBytes>(bytes.data(), bytes.size()));
   if (file.Write(bytes) != dos::kOk) {
     app.list->count = 0;
     app.list->current = 0;
@@ -139,14 +139,14 @@ bool ReadStateFile(App& app) {
 
 void ReadListFile(App& app) {
   const std::string path = ListFileName(app);
-  listscreen::ItemList& list = *app.list;
+  session::ItemList& list = *app.list;
   dos::File file;
-  if (file.Open(app.dos, path, listscreen::kItemListBlockBytes, dos::File::Mode::Read) !=
+  if (file.Open(app.dos, path, session::kItemListBlockBytes, dos::File::Mode::Read) !=
       dos::kOk) {
     ReportFileError(app, op::kOpenListFile);
     return;
   }
-  std::vector<uint8_t> bytes(listscreen::kItemListBlockBytes);
+  std::vector<uint8_t> bytes(session::kItemListBlockBytes);
   if (file.Read(bytes) != dos::kOk) {
     list.count = 0;
     list.current = 0;
@@ -157,8 +157,8 @@ void ReadListFile(App& app) {
   // Counts outside 0..32000, a current position outside 0..count and a retrace depth
   // outside 0..256 give an empty list or stack; a source slot other than 32767 marks the
   // PasteBuffer filled.
-  listscreen::DecodeItemListBlock(
-      std::span<const uint8_t, listscreen::kItemListBlockBytes>(bytes.data(), bytes.size()), list);
+  session::DecodeItemListBlock(
+      std::span<const uint8_t, session::kItemListBlockBytes>(bytes.data(), bytes.size()), list);
   if (file.Close() != dos::kOk) ReportFileError(app, op::kCloseListFile);
   if (app.dos.Erase(path) != dos::kOk) ReportFileError(app, op::kEraseListFile);
 }

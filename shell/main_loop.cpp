@@ -204,7 +204,7 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
   ui::Toolkit& tk = app.tk();
   ui::MainScreenLayout& m = tk.layout.main;
   ScreenHooks& h = app.hooks;
-  listscreen::ItemList& list = *app.list;
+  session::ItemList& list = *app.list;
   switch (chosen.command) {
     case Command::kNone:
       return;

@@ -74,7 +74,7 @@ void TakeBackPreviousRun(App& app) {
 // A list taken back from a list file names slots of this Database only: a list with a slot
 // outside the files is dropped, and so are retrace entries outside them.
 void CheckRestoredList(App& app) {
-  listscreen::ItemList& list = *app.list;
+  session::ItemList& list = *app.list;
   const int slots = app.db.slot_count;
   for (int position = 1; position <= list.count; ++position) {
     const int16_t slot = list.Entry(position);

@@ -58,7 +58,7 @@ struct ShownMainScreen {
   video::HeadlessDevice device;
   ui::Toolkit tk;
   config::Settings settings;
-  listscreen::ListModes modes;
+  session::ListModes modes;
   mainscreen::MainContext ctx;
 };
 

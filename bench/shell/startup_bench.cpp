@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "store/chains.h"
 #include "store/database.h"
@@ -116,7 +116,7 @@ class Bench {
     db.reporter = &reporter;
     store::SetDatabaseName(db, "D:\\", "BENCH");
     if (!store::OpenDatabase(db, dialog)) return;
-    auto list = std::make_unique<listscreen::ItemList>();
+    auto list = std::make_unique<session::ItemList>();
     for (int i = 0; i < records; ++i) {
       db.current = store::BlankRecord();
       db.current.data.topic.Set("Topic " + std::to_string(i));

@@ -27,7 +27,7 @@ BenchDatabase::BenchDatabase(const std::string& leaf) {
   store::SetDatabaseName(db, "D:\\", "BENCH");
   NeverAsked dialog;
   opened = store::OpenDatabase(db, dialog);
-  list = std::make_unique<listscreen::ItemList>();
+  list = std::make_unique<session::ItemList>();
 }
 
 BenchDatabase::~BenchDatabase() {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "store/database.h"
 
@@ -30,7 +30,7 @@ struct BenchDatabase {
   std::unique_ptr<dos::Machine> machine;
   FailureFlag reporter;
   store::Database db;
-  std::unique_ptr<listscreen::ItemList> list;
+  std::unique_ptr<session::ItemList> list;
   bool opened = false;  // whether OpenDatabase succeeded
 };
 

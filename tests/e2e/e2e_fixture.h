@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_lock.h"
 #include "platform/video/framebuffer.h"
@@ -170,7 +170,7 @@ class E2eTest : public ::testing::Test {
     db.reporter = &reports;
     store::SetDatabasePath(db, dbas_name);
     ASSERT_TRUE(store::OpenDatabase(db, dialog));
-    auto list = std::make_unique<listscreen::ItemList>();
+    auto list = std::make_unique<session::ItemList>();
     for (const NewRecord& r : records) {
       db.current = store::BlankRecord();
       db.current.data.topic.Set(r.topic);

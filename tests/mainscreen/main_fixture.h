@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "mainscreen/mainscreen.h"
 #include "platform/dos/dos.h"
 #include "platform/video/headless.h"
@@ -128,7 +128,7 @@ class MainTest : public testing::Test {
     ui::Style style = ui::StyleFromSettings(settings_);
     style.ButtonBounceDelay = 0;
     tk_ = std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(settings_), style);
-    items_ = std::make_unique<listscreen::ItemList>();
+    items_ = std::make_unique<session::ItemList>();
     ctx_ = std::make_unique<mainscreen::MainContext>(*tk_, *machine_, settings_, *db_, *items_,
                                                      modes_);
   }
@@ -249,8 +249,8 @@ class MainTest : public testing::Test {
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<CountingDevice> device_;
   std::unique_ptr<ui::Toolkit> tk_;
-  std::unique_ptr<listscreen::ItemList> items_;
-  listscreen::ListModes modes_;
+  std::unique_ptr<session::ItemList> items_;
+  session::ListModes modes_;
   std::unique_ptr<mainscreen::MainContext> ctx_;
 };
 

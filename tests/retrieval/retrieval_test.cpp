@@ -50,14 +50,14 @@ class RetrievalTest : public ::testing::Test {
     store::SetDatabaseName(db_, "D:\\", "TEST");
     CancelDialog dialog;
     ASSERT_TRUE(store::OpenDatabase(db_, dialog));
-    list_ = std::make_unique<listscreen::ItemList>();
+    list_ = std::make_unique<session::ItemList>();
   }
   void TearDown() override {
     store::CloseDatabase(db_);
     fs::remove_all(root_);
   }
   void Add(const std::vector<Rec>& records) {
-    auto scratch = std::make_unique<listscreen::ItemList>();
+    auto scratch = std::make_unique<session::ItemList>();
     for (const Rec& r : records) {
       db_.current = store::BlankRecord();
       db_.current.index.key.Set(r.key);
@@ -84,7 +84,7 @@ class RetrievalTest : public ::testing::Test {
   std::unique_ptr<dos::Machine> machine_;
   Reports reports_;
   store::Database db_;
-  std::unique_ptr<listscreen::ItemList> list_;
+  std::unique_ptr<session::ItemList> list_;
   int index_reads_ = 0;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 void ShowRecordStandIn(App& app) {
   ui::Toolkit& tk = app.tk();
-  listscreen::ItemList& list = *app.list;
+  session::ItemList& list = *app.list;
   ui::DrawPanel(tk, tk.layout.main.record);
   ui::DrawText(tk, 55, 115, "Topic", tk.colours.UnderLines);
   ui::DrawText(tk, 55, 165, "Key", tk.colours.UnderLines);
@@ -38,7 +38,7 @@ void DeleteShownRecordStandIn(App& app) {
 }
 
 void StepItemStandIn(App& app, bool forward) {
-  listscreen::ItemList& list = *app.list;
+  session::ItemList& list = *app.list;
   if (list.count < 2) return;
   if (const std::optional<int16_t> slot = list.CurrentSlot()) list.PushRetrace(*slot);
   if (forward) {

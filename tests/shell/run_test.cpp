@@ -41,7 +41,7 @@ class RunTest : public ShellTest {
     db.reporter = &reports;
     store::SetDatabaseName(db, "D:\\WORK\\", "TEST");
     ASSERT_TRUE(store::OpenDatabase(db, dialog));
-    auto list = std::make_unique<listscreen::ItemList>();
+    auto list = std::make_unique<session::ItemList>();
     for (const Dated& r : records) {
       db.current = store::BlankRecord();
       db.current.index.day = static_cast<uint8_t>(r.day);
@@ -464,13 +464,13 @@ TEST_F(RunTest, AutogetAtARestartKeepsTheListUnlessTodayHasRecords) {
   for (const auto& c : cases) {
     Reset();
     MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {c.day, 12, 1995, "C"}});
-    auto list = std::make_unique<listscreen::ItemList>();
+    auto list = std::make_unique<session::ItemList>();
     list->Append(0);
     list->Append(1);
     list->current = 2;
-    std::vector<uint8_t> block(listscreen::kItemListBlockBytes);
-    listscreen::EncodeItemListBlock(
-        *list, std::span<uint8_t, listscreen::kItemListBlockBytes>(block.data(), block.size()));
+    std::vector<uint8_t> block(session::kItemListBlockBytes);
+    session::EncodeItemListBlock(
+        *list, std::span<uint8_t, session::kItemListBlockBytes>(block.data(), block.size()));
     WriteHost("d/WORK/TEST.THL", std::string(block.begin(), block.end()));
     EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp) << c.day;
     EXPECT_EQ(Items(), c.items) << c.day;
@@ -592,12 +592,12 @@ TEST_F(RunTest, StateFileOfAnotherDatabaseIsNotTakenBack) {
   std::array<uint8_t, shell::kStateFileBytes> bytes{};
   shell::EncodeStateRecord(other, bytes);
   WriteHost("d/WORK/TEST.TMP", std::string(bytes.begin(), bytes.end()));
-  auto list = std::make_unique<listscreen::ItemList>();
+  auto list = std::make_unique<session::ItemList>();
   list->Append(1);
   list->current = 1;
-  std::vector<uint8_t> block(listscreen::kItemListBlockBytes);
-  listscreen::EncodeItemListBlock(
-      *list, std::span<uint8_t, listscreen::kItemListBlockBytes>(block.data(), block.size()));
+  std::vector<uint8_t> block(session::kItemListBlockBytes);
+  session::EncodeItemListBlock(
+      *list, std::span<uint8_t, session::kItemListBlockBytes>(block.data(), block.size()));
   WriteHost("d/WORK/TEST.THL", std::string(block.begin(), block.end()));
   device_->Char('X');
   EXPECT_EQ(Run({"TEST", "/AL", kLaunch}), 0);

@@ -6,7 +6,7 @@
 #include <array>
 #include <random>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 
 namespace {
 
@@ -76,16 +76,16 @@ TEST(StateFileLayout, AnyRecordReadAndWrittenBackIsUnchanged) {
 }
 
 TEST(ListFileLayout, BlockCarriesListRetraceStackAndPasteBuffer) {
-  auto list = std::make_unique<listscreen::ItemList>();
+  auto list = std::make_unique<session::ItemList>();
   list->Append(4);
   list->Append(9);
   list->current = 2;
   list->PushRetrace(4);
   list->paste_source = 9;
   list->paste_data.topic.Set("PASTE");
-  std::vector<uint8_t> b(listscreen::kItemListBlockBytes);
-  const std::span<uint8_t, listscreen::kItemListBlockBytes> block(b.data(), b.size());
-  listscreen::EncodeItemListBlock(*list, block);
+  std::vector<uint8_t> b(session::kItemListBlockBytes);
+  const std::span<uint8_t, session::kItemListBlockBytes> block(b.data(), b.size());
+  session::EncodeItemListBlock(*list, block);
   EXPECT_EQ(b[0], 4);
   EXPECT_EQ(b[2], 9);
   EXPECT_EQ(b[64000], 2);       // current
@@ -94,8 +94,8 @@ TEST(ListFileLayout, BlockCarriesListRetraceStackAndPasteBuffer) {
   EXPECT_EQ(b[64006], 1);       // retrace depth
   EXPECT_EQ(b[64008], 4);       // retrace[0]
   EXPECT_EQ(b[64578 + 21], 5);  // the PasteBuffer's Topic length
-  auto back = std::make_unique<listscreen::ItemList>();
-  listscreen::DecodeItemListBlock(block, *back);
+  auto back = std::make_unique<session::ItemList>();
+  session::DecodeItemListBlock(block, *back);
   EXPECT_EQ(back->count, 2);
   EXPECT_EQ(back->current, 2);
   EXPECT_EQ(back->Entry(2), 9);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_lock.h"
 #include "store/chains.h"
@@ -76,7 +76,7 @@ class StoreTest : public ::testing::Test {
     db_.dos = machine_.get();
     db_.reporter = &reporter_;
     store::SetDatabaseName(db_, "D:\\", "TEST");
-    list_ = std::make_unique<listscreen::ItemList>();
+    list_ = std::make_unique<session::ItemList>();
   }
 
   void TearDown() override {
@@ -165,7 +165,7 @@ class StoreTest : public ::testing::Test {
   RecordingReporter reporter_;
   ScriptedDialog dialog_;
   store::Database db_;
-  std::unique_ptr<listscreen::ItemList> list_;
+  std::unique_ptr<session::ItemList> list_;
 };
 
 }  // namespace storetest

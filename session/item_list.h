@@ -28,7 +28,7 @@
 #include "store/slot_list.h"
 #include "store/values.h"
 
-namespace listscreen {
+namespace session {
 
 inline constexpr int kItemListCapacity = 32000;
 inline constexpr int kRetraceCapacity = 256;
@@ -135,4 +135,4 @@ struct ListModes {
   void EndJoin();
 };
 
-}  // namespace listscreen
+}  // namespace session

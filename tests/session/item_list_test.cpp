@@ -1,6 +1,6 @@
 // The ItemList model: the block layout of the list file, Remove slot, the retrace stack and
 // the selection marks.
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using listscreen::ItemList;
-using Block = std::array<uint8_t, listscreen::kItemListBlockBytes>;
+using session::ItemList;
+using Block = std::array<uint8_t, session::kItemListBlockBytes>;
 
 std::unique_ptr<ItemList> ListOf(const std::vector<int16_t>& slots, int current) {
   auto list = std::make_unique<ItemList>();
@@ -36,7 +36,7 @@ TEST(ItemListBlock, FieldsLandAtTheirOffsets) {
   list->paste_index.key.Set("PASTE");
   list->paste_data.topic.Set("TOPIC");
   auto block = std::make_unique<Block>();
-  listscreen::EncodeItemListBlock(*list, *block);
+  session::EncodeItemListBlock(*list, *block);
   const uint8_t* p = block->data();
   EXPECT_EQ(store::DecodeFixed16(p + 0), 7);
   EXPECT_EQ(store::DecodeFixed16(p + 2), 300);
@@ -62,12 +62,12 @@ TEST(ItemListBlock, RoundTripIsByteExact) {
   store::EncodeFixed16(block->data() + 64002, 1000);  // count
   store::EncodeFixed16(block->data() + 64006, 256);   // retrace depth
   auto list = std::make_unique<ItemList>();
-  listscreen::DecodeItemListBlock(*block, *list);
+  session::DecodeItemListBlock(*block, *list);
   EXPECT_EQ(list->count, 1000);
   EXPECT_EQ(list->current, 17);
   EXPECT_EQ(list->retrace_depth, 256);
   auto again = std::make_unique<Block>();
-  listscreen::EncodeItemListBlock(*list, *again);
+  session::EncodeItemListBlock(*list, *again);
   EXPECT_EQ(*block, *again);
 }
 
@@ -90,7 +90,7 @@ TEST(ItemListBlock, ImpossibleValuesGiveAnEmptyListOrStack) {
     store::EncodeFixed16(block->data() + 64002, c.count);
     store::EncodeFixed16(block->data() + 64006, c.depth);
     auto list = std::make_unique<ItemList>();
-    listscreen::DecodeItemListBlock(*block, *list);
+    session::DecodeItemListBlock(*block, *list);
     EXPECT_EQ(list->count, c.expected_count) << c.current << "/" << c.count;
     EXPECT_EQ(list->current, c.expected_current) << c.current << "/" << c.count;
     EXPECT_EQ(list->retrace_depth, c.expected_depth) << c.depth;
@@ -102,7 +102,7 @@ TEST(ItemListBlock, PasteSourceOtherThanNoneMarksThePasteBufferFilled) {
     auto block = std::make_unique<Block>();
     store::EncodeFixed16(block->data() + 64004, source);
     auto list = std::make_unique<ItemList>();
-    listscreen::DecodeItemListBlock(*block, *list);
+    session::DecodeItemListBlock(*block, *list);
     EXPECT_EQ(list->paste_filled(), source != 32767);
     EXPECT_EQ(list->paste_source, source);
   }
@@ -140,7 +140,7 @@ TEST(ItemList, RemoveSlot) {
 
 TEST(ItemList, AppendStopsAtCapacity) {
   auto list = std::make_unique<ItemList>();
-  for (int k = 0; k < listscreen::kItemListCapacity; ++k) {
+  for (int k = 0; k < session::kItemListCapacity; ++k) {
     ASSERT_TRUE(list->AppendAndMakeCurrent(static_cast<int16_t>(k)));
   }
   EXPECT_FALSE(list->Append(5));
@@ -174,7 +174,7 @@ TEST(ItemList, RetraceRemovesEveryOccurrenceOfADeletedSlot) {
 }
 
 TEST(SelectionMarks, LastMarkedCountAndModes) {
-  auto marks = std::make_unique<listscreen::SelectionMarks>();
+  auto marks = std::make_unique<session::SelectionMarks>();
   marks->Toggle(3);
   marks->Toggle(10);
   marks->Toggle(12);
@@ -187,7 +187,7 @@ TEST(SelectionMarks, LastMarkedCountAndModes) {
   EXPECT_FALSE(marks->Marked(0));
   EXPECT_FALSE(marks->Marked(32001));
 
-  listscreen::ListModes modes;
+  session::ListModes modes;
   modes.SetSelectMode(true, *marks, 20);
   EXPECT_TRUE(modes.select_mode);
   EXPECT_EQ(marks->CountMarked(20), 0);

@@ -1,10 +1,10 @@
-#include "listscreen/item_list.h"
+#include "session/item_list.h"
 
 #include <algorithm>
 
 #include "store/bytes.h"
 
-namespace listscreen {
+namespace session {
 
 using store::DecodeFixed16;
 using store::EncodeFixed16;
@@ -154,4 +154,4 @@ void ListModes::EndJoin() {
   join_opened_position = store::kNone;
 }
 
-}  // namespace listscreen
+}  // namespace session
