@@ -112,8 +112,8 @@ bool CompleteJoin(MainContext& ctx, int16_t picked) {
   }
   picked_data.joins[static_cast<std::size_t>(picked_place)] = source;
   source_data.joins[static_cast<std::size_t>(source_place)] = picked;
-  ClampTexts(picked_data);
-  ClampTexts(source_data);
+  store::ClampTexts(picked_data);
+  store::ClampTexts(source_data);
   ctx.db.modified = true;
   if (!store::WriteDataRecord(ctx.db, picked, picked_data) ||
       !store::WriteDataRecord(ctx.db, source, source_data)) {
@@ -150,13 +150,13 @@ bool BreakJoin(MainContext& ctx) {
   }
   ctx.db.modified = true;
   DropPlace(current.data.joins, place);
-  ClampTexts(current.data);
+  store::ClampTexts(current.data);
   if (!store::WriteDataRecord(ctx.db, self, current.data)) return false;
   // The other side, when it is a live record (a damaged join may name none).
   store::DataRecord other_data;
   if (other != self && ReadLiveData(ctx, other, other_data)) {
     DropPlace(other_data.joins, PlaceOf(other_data.joins, self));
-    ClampTexts(other_data);
+    store::ClampTexts(other_data);
     if (!store::WriteDataRecord(ctx.db, other, other_data)) return false;
   }
 

@@ -9,7 +9,7 @@
 //   record_commands.h  AddBlankRecord, CanDelete, DeleteShownRecord, CanPaste, ApplyPaste,
 //                      PasteRecord, RedateToToday, FreeSpaceReport
 //   record_editor.h    EditRecord, FieldCheckPasses, ModifyShownRecord
-//   record_fields.h    RecordFields, MakeRecordFields, LoadFields, RebuildRecord, ClampTexts
+//   record_fields.h    RecordFields, MakeRecordFields, LoadFields, RebuildRecord
 //   program_box.h      ProgramBox, LocateProgram
 #pragma once
 

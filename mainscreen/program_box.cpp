@@ -132,7 +132,7 @@ bool ProgramBoxSession::Store(const std::string& program, const std::string& par
   if (!store::ReadRecord(ctx_.db, slot_, current)) return false;
   current.data.program.Set(program);
   current.data.parameters.Set(parameters);
-  ClampTexts(current);
+  store::ClampTexts(current);
   return store::ModifyRecord(ctx_.db, slot_, ctx_.db.current);
 }
 

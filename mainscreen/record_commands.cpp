@@ -114,7 +114,7 @@ bool PasteRecord(MainContext& ctx) {
   }
   LoadFields(ctx.screen.fields, current);
   current = ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
-  ClampTexts(current);
+  store::ClampTexts(current);
   if (!store::ModifyRecord(ctx.db, slot, ctx.db.current)) return false;
   return ShowRecord(ctx);
 }
@@ -138,7 +138,7 @@ bool RedateToToday(MainContext& ctx) {
   fields[field::kYear].text = YearText(today.year);
   DrawChangedFields(ctx.tk, fields);
   RebuildRecord(fields, ctx.db.current);
-  ClampTexts(ctx.db.current);
+  store::ClampTexts(ctx.db.current);
   return store::ModifyRecord(ctx.db, slot, ctx.db.current);
 }
 

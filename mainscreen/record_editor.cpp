@@ -205,7 +205,7 @@ bool ModifyShownRecord(MainContext& ctx) {
   }
   store::Record& current = ctx.db.current;
   if (RebuildRecord(fields, current)) DrawChangedFields(ctx.tk, fields);
-  ClampTexts(current);
+  store::ClampTexts(current);
   if (!store::ModifyRecord(ctx.db, slot, ctx.db.current)) return false;
   ShowRecord(ctx);
   return true;

@@ -13,11 +13,6 @@ void Place(ui::TextField& f, int x, int y, int max_length) {
   f.max_length = max_length;
 }
 
-template <std::size_t N>
-void Clamp(store::Text<N>& text) {
-  if (text.length > N) text.length = static_cast<uint8_t>(N);
-}
-
 int NumberOrZero(const std::string& text, int maximum) {
   const ui::NumberCheck check = ui::CheckNumber(text, maximum);
   return check.valid ? check.value : 0;
@@ -105,24 +100,6 @@ bool RebuildRecord(RecordFields& f, store::Record& r) {
   r.index.month = static_cast<uint8_t>(month);
   r.index.year = static_cast<int16_t>(NumberOrZero(f[field::kYear].text, 32767));
   return cleared;
-}
-
-void ClampTexts(store::DataRecord& d) {
-  Clamp(d.topic);
-  Clamp(d.supp1);
-  Clamp(d.supp2);
-  Clamp(d.supp3);
-  Clamp(d.note_line1);
-  Clamp(d.note_line2);
-  Clamp(d.note_line3);
-  Clamp(d.note_line4);
-  Clamp(d.program);
-  Clamp(d.parameters);
-}
-
-void ClampTexts(store::Record& r) {
-  Clamp(r.index.key);
-  ClampTexts(r.data);
 }
 
 void DrawRecordField(ui::Toolkit& tk, RecordFields& f, int number) {

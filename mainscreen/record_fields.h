@@ -69,10 +69,6 @@ void LoadFields(RecordFields& fields, const store::Record& record);
 // to empty the two date fields (the caller redraws them).
 bool RebuildRecord(RecordFields& fields, store::Record& record);
 
-// Every text of a record cut back to its capacity, so that a damaged length byte is never
-// written back.
-void ClampTexts(store::Record& record);
-void ClampTexts(store::DataRecord& data);
 
 // Draws field n (1..12) with its stored text; the date fields also get their separators
 // back (drawing a date part clears the first column of the dash beside it).

@@ -52,6 +52,24 @@ Record BlankRecord() {
   return record;
 }
 
+void ClampTexts(DataRecord& d) {
+  d.topic.ClampLength();
+  d.supp1.ClampLength();
+  d.supp2.ClampLength();
+  d.supp3.ClampLength();
+  d.note_line1.ClampLength();
+  d.note_line2.ClampLength();
+  d.note_line3.ClampLength();
+  d.note_line4.ClampLength();
+  d.program.ClampLength();
+  d.parameters.ClampLength();
+}
+
+void ClampTexts(Record& r) {
+  r.index.key.ClampLength();
+  ClampTexts(r.data);
+}
+
 // --- names ------------------------------------------------------------------------------------
 
 void SetDatabaseName(Database& db, std::string_view directory, std::string_view name) {

@@ -36,6 +36,11 @@ struct Record {
 // no date, no joins, no links.
 Record BlankRecord();
 
+// Every text of a record cut back to its capacity, so that a damaged length byte read from a
+// file is never written back.
+void ClampTexts(Record& record);
+void ClampTexts(DataRecord& data);
+
 struct Database {
   dos::Machine* dos = nullptr;
   FailureReporter* reporter = nullptr;

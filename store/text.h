@@ -27,6 +27,10 @@ struct Text {
     return std::string(reinterpret_cast<const char*>(chars.data()), n);
   }
   std::size_t size() const { return std::min<std::size_t>(length, Capacity); }
+  // A damaged length cut back to the capacity, so that it is never written back.
+  void ClampLength() {
+    if (length > Capacity) length = static_cast<uint8_t>(Capacity);
+  }
 
   // Stores text cut to the capacity; the unused bytes become spaces, as in a blank record.
   void Set(std::string_view text) {
