@@ -11,9 +11,10 @@
 #include <string>
 
 #include "config/settings.h"
-#include "session/item_list.h"
 #include "mainscreen/record_fields.h"
 #include "platform/dos/dos.h"
+#include "session/carried_state.h"
+#include "session/item_list.h"
 #include "store/database.h"
 #include "store/values.h"
 #include "ui/toolkit.h"
@@ -69,18 +70,9 @@ struct MainScreenState {
   bool added_shown = false;       // "ADDED" is on the screen
 };
 
-// The 13 paste check flags, in this order; a field is pasted when its flag is not 0.
-namespace paste {
-inline constexpr int kTopic = 0, kKey = 1, kNoteLine1 = 2, kNoteLine2 = 3, kNoteLine3 = 4,
-                     kNoteLine4 = 5, kProgram = 6, kParameters = 7, kSupp1 = 8, kSupp2 = 9,
-                     kSupp3 = 10, kDayAndMonth = 11, kYear = 12, kCount = 13;
-}  // namespace paste
-using PasteChecks = std::array<uint8_t, paste::kCount>;
-
 struct MainContext {
   MainContext(ui::Toolkit& tk_in, dos::Machine& dos_in, const config::Settings& settings_in,
-              store::Database& db_in, session::ItemList& items_in,
-              session::ListModes& modes_in);
+              store::Database& db_in, session::ItemList& items_in, session::ListModes& modes_in);
 
   ui::Toolkit& tk;
   dos::Machine& dos;
@@ -95,7 +87,7 @@ struct MainContext {
   // cannot be run. Unset: run beeps.
   std::function<void()> run_record_program;
   // The paste check flags used by PasteRecord (owned with the PasteBuffer).
-  const PasteChecks* paste_checks = nullptr;
+  const session::PasteChecks* paste_checks = nullptr;
 };
 
 // Whether both halves of the record are marked live ("E").

@@ -4,6 +4,7 @@
 
 #include "config/text.h"
 #include "mainscreen/record_panel.h"
+#include "session/paste.h"
 #include "store/chains.h"
 #include "store/day_of_year.h"
 #include "ui/buttons.h"
@@ -20,11 +21,6 @@ int16_t StoredCurrentSlot(const MainContext& ctx) {
 
 bool InAMode(const MainContext& ctx) {
   return ctx.modes.join_mode || ctx.modes.select_mode;
-}
-
-template <std::size_t N>
-void Take(store::Text<N>& target, const store::Text<N>& source, uint8_t ticked) {
-  if (ticked != 0) target.Set(source.Get());
 }
 
 }  // namespace
@@ -78,28 +74,6 @@ bool CanPaste(const MainContext& ctx) {
          StoredCurrentSlot(ctx) != store::kNone;
 }
 
-store::Record ApplyPaste(const store::Record& target, const store::IndexEntry& pi,
-                         const store::DataRecord& pd, const PasteChecks& c) {
-  store::Record r = target;
-  Take(r.data.topic, pd.topic, c[paste::kTopic]);
-  Take(r.index.key, pi.key, c[paste::kKey]);
-  Take(r.data.note_line1, pd.note_line1, c[paste::kNoteLine1]);
-  Take(r.data.note_line2, pd.note_line2, c[paste::kNoteLine2]);
-  Take(r.data.note_line3, pd.note_line3, c[paste::kNoteLine3]);
-  Take(r.data.note_line4, pd.note_line4, c[paste::kNoteLine4]);
-  Take(r.data.program, pd.program, c[paste::kProgram]);
-  Take(r.data.parameters, pd.parameters, c[paste::kParameters]);
-  Take(r.data.supp1, pd.supp1, c[paste::kSupp1]);
-  Take(r.data.supp2, pd.supp2, c[paste::kSupp2]);
-  Take(r.data.supp3, pd.supp3, c[paste::kSupp3]);
-  if (c[paste::kDayAndMonth] != 0 && store::ChainOfDate(pi.month, pi.day) >= 0) {
-    r.index.day = pi.day;
-    r.index.month = pi.month;
-  }
-  if (c[paste::kYear] != 0) r.index.year = pi.year;
-  return r;
-}
-
 bool PasteRecord(MainContext& ctx) {
   if (!CanPaste(ctx)) {
     ui::Beep(ctx.tk);
@@ -113,7 +87,8 @@ bool PasteRecord(MainContext& ctx) {
     return false;
   }
   LoadFields(ctx.screen.fields, current);
-  current = ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
+  current =
+      session::ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
   store::ClampTexts(current);
   if (!store::ModifyRecord(ctx.db, slot, ctx.db.current)) return false;
   return ShowRecord(ctx);

@@ -20,11 +20,6 @@ bool DeleteShownRecord(MainContext& ctx);
 
 // Whether Paste may be asked for: not in a mode, a current item and a filled PasteBuffer.
 bool CanPaste(const MainContext& ctx);
-// The record with the ticked fields of the PasteBuffer (IndexEntry and DataRecord part)
-// over it. Status, AddOrder, Next, Prev and Joins stay the target's; day and month go
-// together, the year alone. A pasted day and month that select no date chain are not taken.
-store::Record ApplyPaste(const store::Record& target, const store::IndexEntry& paste_index,
-                         const store::DataRecord& paste_data, const PasteChecks& checks);
 // Paste into the record shown (after the confirmation): written with ModifyRecord and shown.
 bool PasteRecord(MainContext& ctx);
 

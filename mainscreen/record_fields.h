@@ -69,7 +69,6 @@ void LoadFields(RecordFields& fields, const store::Record& record);
 // to empty the two date fields (the caller redraws them).
 bool RebuildRecord(RecordFields& fields, store::Record& record);
 
-
 // Draws field n (1..12) with its stored text; the date fields also get their separators
 // back (drawing a date part clears the first column of the dash beside it).
 void DrawRecordField(ui::Toolkit& tk, RecordFields& fields, int number);

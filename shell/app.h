@@ -9,7 +9,7 @@
 // anywhere else, and no noexcept function may call a screen, a store operation or a report.
 //
 // Library `shell` at a glance:
-//   shell/app.h            App, CarriedState, Termination, MarkRecordAreaDrawnOver, ShownJoins
+//   shell/app.h            App, Termination, MarkRecordAreaDrawnOver, ShownJoins
 //   shell/screen_hooks.h   ScreenHooks: the screens and commands other parts plug in
 //                          (record panel, LIST screen, Get, Search, File menu, Help ...),
 //                          JoinsView, GetOutcome
@@ -35,9 +35,10 @@
 
 #include "config/environment.h"
 #include "config/settings.h"
-#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "platform/video/device.h"
+#include "session/carried_state.h"
+#include "session/item_list.h"
 #include "shell/command_line.h"
 #include "shell/reporter.h"
 #include "shell/screen_hooks.h"
@@ -53,26 +54,6 @@ struct Termination {
 };
 
 inline constexpr int kHandOffExitCode = 69;
-
-// Run state that the state file carries across a hand-off, besides what lives elsewhere
-// (the Modified flag in the Database, the clipboard and insert mode in the toolkit, the
-// PasteBuffer in the ItemList block).
-struct CarriedState {
-  bool autoget = true;
-  bool resorted_files = false;       // set before a physical sort is handed to the sorter
-  bool free_space_report = false;    // set by a compressed backup before its hand-off
-  std::string transfer_destination;  // last destination Database of transfer and copy
-  std::string backup_path;           // starts as the DefaultBackupPath setting
-  int stored_search_count = 0;       // 0..16
-  std::array<StoredSearch, kStoredSearches> searches{};
-  std::array<uint8_t, kPasteMarks> paste_marks{};
-  // Search and replace starts on "Search whole database" and "Ask before modifying?".
-  std::array<uint8_t, kReplaceMarks> replace_marks{1, 0, 0, 0, 1};
-  // The command part of the next hand-off.
-  uint8_t kind = 0;
-  std::string program;     // at most 50 characters
-  std::string parameters;  // at most 75 characters
-};
 
 struct App {
   explicit App(dos::Machine& dos_in);
@@ -95,7 +76,7 @@ struct App {
   std::unique_ptr<session::ItemList> list;         // the 65,032-byte block
   std::unique_ptr<session::SelectionMarks> marks;  // the 32,000-byte block
   session::ListModes modes;                        // SelectMode, JoinMode
-  CarriedState carried;
+  session::CarriedState carried;
 
   // The last-activity marker of the MAIN screen: 'E' after a full record panel draw; 'X'
   // after an error report, 'L' the LIST screen, 'D' a delete, 'B' a backup ...

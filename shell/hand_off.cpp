@@ -33,7 +33,7 @@ std::string TransientFileName(char drive) {
 
 StateRecord CaptureState(const App& app) {
   StateRecord r;
-  const CarriedState& c = app.carried;
+  const session::CarriedState& c = app.carried;
   r.kind = c.kind;
   r.program.Set(c.program);
   r.parameters.Set(c.parameters);
@@ -56,7 +56,7 @@ StateRecord CaptureState(const App& app) {
 }
 
 void RestoreState(App& app, const StateRecord& r) {
-  CarriedState& c = app.carried;
+  session::CarriedState& c = app.carried;
   store::SetDatabaseName(app.db, r.directory.Get(), r.name.Get());
   c.transfer_destination = r.transfer_destination.Get();
   if (app.toolkit) {
@@ -141,8 +141,7 @@ void ReadListFile(App& app) {
   const std::string path = ListFileName(app);
   session::ItemList& list = *app.list;
   dos::File file;
-  if (file.Open(app.dos, path, session::kItemListBlockBytes, dos::File::Mode::Read) !=
-      dos::kOk) {
+  if (file.Open(app.dos, path, session::kItemListBlockBytes, dos::File::Mode::Read) != dos::kOk) {
     ReportFileError(app, op::kOpenListFile);
     return;
   }

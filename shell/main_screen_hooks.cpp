@@ -13,14 +13,13 @@ namespace {
 // which exists only once the screens are laid out.
 struct Binding {
   std::unique_ptr<mainscreen::MainContext> ctx;
-  mainscreen::PasteChecks checks{};
 
   mainscreen::MainContext& Get(App& app) {
     if (!ctx) {
       ctx = std::make_unique<mainscreen::MainContext>(app.tk(), app.dos, app.settings, app.db,
                                                       *app.list, app.modes);
       ctx->run_record_program = [&app] { RunRecordProgram(app); };
-      ctx->paste_checks = &checks;
+      ctx->paste_checks = &app.carried.paste_marks;
     }
     return *ctx;
   }
@@ -57,10 +56,7 @@ void InstallMainScreenHooks(App& app) {
   h.follow_join = [b](App& a) { mainscreen::FollowJoin(b->Get(a)); };
   h.retrace = [b](App& a) { mainscreen::Retrace(b->Get(a)); };
   h.break_join = [b](App& a) { mainscreen::BreakJoin(b->Get(a)); };
-  h.paste_record = [b](App& a) {
-    for (std::size_t i = 0; i < b->checks.size(); ++i) b->checks[i] = a.carried.paste_marks[i] != 0;
-    mainscreen::PasteRecord(b->Get(a));
-  };
+  h.paste_record = [b](App& a) { mainscreen::PasteRecord(b->Get(a)); };
   h.redate_to_today = [b](App& a) { mainscreen::RedateToToday(b->Get(a)); };
   h.program_box = [b](App& a, bool run_at_once) { mainscreen::ProgramBox(b->Get(a), run_at_once); };
   h.free_space_report = [b](App& a) { mainscreen::FreeSpaceReport(b->Get(a)); };

@@ -29,25 +29,21 @@
 #include <cstdint>
 #include <span>
 
+#include "session/carried_state.h"
 #include "store/text.h"
 
 namespace shell {
 
 inline constexpr std::size_t kStateFileBytes = 2897;
-inline constexpr int kStoredSearches = 16;
-inline constexpr int kSearchWords = 9;
-inline constexpr int kPasteMarks = 13;
-inline constexpr int kReplaceMarks = 5;
+using session::kPasteMarks;
+using session::kReplaceMarks;
+using session::kSearchWords;
+using session::kStoredSearches;
+using session::StoredSearch;
 
 // Kinds of handed-over command.
 inline constexpr uint8_t kKindDosShell = 1, kKindProgram = 2, kKindBatch = 3;
 
-// One stored search, kept byte for byte; its meaning belongs to keyword search.
-struct StoredSearch {
-  std::array<uint8_t, 3> options{};
-  std::array<store::Text<16>, kSearchWords> words{};
-  bool operator==(const StoredSearch&) const = default;
-};
 inline constexpr std::size_t kStoredSearchBytes = 3 + kSearchWords * store::Text<16>::kBytes;
 static_assert(kStoredSearchBytes == 156);
 

@@ -2,6 +2,7 @@
 // outside the files, item slots outside the files. Shown or refused, never read out of
 // bounds; what is written back is within capacity.
 #include "main_fixture.h"
+#include "session/paste.h"
 
 namespace maintest {
 namespace {
@@ -108,8 +109,8 @@ TEST_F(BadInputTest, ADeletedRecordLeftOnTheListShowsAnEmptyPanelAndOnlyDelTakes
   EXPECT_FALSE(AnyPixel(55, 95, 214, 102, tk_->colours.TextColor));
   EXPECT_FALSE(AnyPixel(472, 145, 495, 152, tk_->colours.TextColor));  // no day "255"
   items_->paste_source = static_cast<int16_t>(kept);
-  PasteChecks checks{};
-  checks[paste::kTopic] = 1;
+  session::PasteChecks checks{};
+  checks[session::paste::kTopic] = 1;
   ctx_->paste_checks = &checks;
   EXPECT_FALSE(ModifyShownRecord(*ctx_));
   EXPECT_FALSE(RedateToToday(*ctx_));

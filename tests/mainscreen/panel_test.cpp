@@ -1,6 +1,7 @@
 // The MAIN screen's record and joins panels as pixels, and what showing another record
 // reads and redraws.
 #include "main_fixture.h"
+#include "session/paste.h"
 #include "ui/status.h"
 
 namespace maintest {
@@ -182,9 +183,9 @@ TEST_F(PanelTest, PasteTakesOnlyTheTickedFieldsAndNeverTheJoins) {
   items_->paste_index.year = 1977;
   items_->paste_data.topic.Set("pasted topic");
   items_->paste_data.joins.fill(static_cast<int16_t>(target));
-  PasteChecks checks{};
-  checks[paste::kDayAndMonth] = 1;
-  checks[paste::kTopic] = 1;
+  session::PasteChecks checks{};
+  checks[session::paste::kDayAndMonth] = 1;
+  checks[session::paste::kTopic] = 1;
   ctx_->paste_checks = &checks;
   MakeCurrent(target);
   DrawScreen();
@@ -199,7 +200,7 @@ TEST_F(PanelTest, PasteTakesOnlyTheTickedFieldsAndNeverTheJoins) {
   EXPECT_EQ(JoinsOf(target), std::vector<int16_t>{static_cast<int16_t>(other)});
 
   checks = {};
-  checks[paste::kYear] = 1;
+  checks[session::paste::kYear] = 1;
   ASSERT_TRUE(PasteRecord(*ctx_));
   r = Read(target);
   EXPECT_EQ(r.index.year, 1977);
