@@ -3,23 +3,13 @@
 #include <algorithm>
 
 #include "mainscreen/joins_panel.h"
+#include "session/joins.h"
 #include "ui/buttons.h"
 
 namespace mainscreen {
 namespace {
 
 using Joins = std::array<int16_t, store::kJoinPlaces>;
-
-int FirstFreePlace(const Joins& joins) {
-  for (int i = 0; i < store::kJoinPlaces; ++i) {
-    if (joins[static_cast<std::size_t>(i)] == store::kNone) return i;
-  }
-  return -1;
-}
-
-bool Lists(const Joins& joins, int16_t slot) {
-  return std::find(joins.begin(), joins.end(), slot) != joins.end();
-}
 
 // Drops place `drop` (a place index, or -1 for none) and packs the used places to the front.
 void DropPlace(Joins& joins, int drop) {
@@ -97,28 +87,11 @@ void JoinCommand(MainContext& ctx) {
 }
 
 bool CompleteJoin(MainContext& ctx, int16_t picked) {
-  const int16_t source = ctx.modes.join_source;
-  store::DataRecord source_data, picked_data;
-  // A record joined to itself would list one slot twice.
-  const bool usable = ctx.modes.join_mode && picked != source &&
-                      ReadLiveData(ctx, source, source_data) &&
-                      ReadLiveData(ctx, picked, picked_data);
-  const int picked_place = usable ? FirstFreePlace(picked_data.joins) : -1;
-  const int source_place = usable ? FirstFreePlace(source_data.joins) : -1;
-  if (!usable || Lists(picked_data.joins, source) || Lists(source_data.joins, picked) ||
-      picked_place < 0 || source_place < 0) {
-    ui::Beep(ctx.tk);
-    return false;
-  }
-  picked_data.joins[static_cast<std::size_t>(picked_place)] = source;
-  source_data.joins[static_cast<std::size_t>(source_place)] = picked;
-  store::ClampTexts(picked_data);
-  store::ClampTexts(source_data);
-  ctx.db.modified = true;
-  if (!store::WriteDataRecord(ctx.db, picked, picked_data) ||
-      !store::WriteDataRecord(ctx.db, source, source_data)) {
-    return false;
-  }
+  const session::JoinResult result =
+      ctx.modes.join_mode ? session::JoinRecords(ctx.db, ctx.modes.join_source, picked)
+                          : session::JoinResult::kRefused;
+  if (result == session::JoinResult::kRefused) ui::Beep(ctx.tk);
+  if (result != session::JoinResult::kJoined) return false;
   ctx.modes.EndJoin();
   SetJoinButton(ctx, false, false);
   return true;
