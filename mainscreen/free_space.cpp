@@ -2,6 +2,7 @@
 #include <string>
 
 #include "mainscreen/record_commands.h"
+#include "ui/dialog.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 
@@ -17,6 +18,9 @@ void FreeSpaceReport(MainContext& ctx) {
   const uint64_t kilobytes = free_bytes.ok() ? free_bytes.value / 1024 : 0;
 
   const ui::Box& box = tk.layout.boxes.plain[0];  // (104, 140)-(544, 270)
+  // The pointer stays inside the box while it is open and goes back where it was.
+  const ui::Dialog::Point pointer{ui::MouseX(tk), ui::MouseY(tk)};
+  ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kKeep);
   ui::DrawBox(tk, box);
   ui::DrawText(tk, 149, 185, "FREE SPACE REPORT:", ui::colour::kRed);
   ui::DrawText(tk, 317, 185, std::to_string(kilobytes) + " K bytes", tk.colours.BasicBackGround);
@@ -25,16 +29,11 @@ void FreeSpaceReport(MainContext& ctx) {
   ui::DrawText(tk, 149, 220, "CLICK ANYWHERE / HIT ANY KEY TO CONTINUE....", ui::colour::kRed);
   ctx.screen.last_activity = activity::kFreeSpace;
 
-  // The pointer stays inside the box while it is open and goes back where it was.
-  const int x = ui::MouseX(tk), y = ui::MouseY(tk);
-  const ui::Rect r = box.rect;
-  ui::ConfineMouse(
-      tk, ui::Rect{static_cast<int16_t>(r.x1 - 1), static_cast<int16_t>(r.y1 - 1), r.x2, r.y2}, 324,
-      240, false);
+  dialog.Confine({324, 240});
+  dialog.ReleaseAt(pointer);
   ui::FlushInput(tk);
   ui::WaitForInput(tk);
   ui::FlushInput(tk);
-  ui::ConfineMouse(tk, ui::Rect{0, 0, 639, 479}, x, y, false);
 }
 
 }  // namespace mainscreen

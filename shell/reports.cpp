@@ -7,6 +7,7 @@
 #include "shell/terminate.h"
 #include "store/database.h"
 #include "ui/buttons.h"
+#include "ui/dialog.h"
 #include "ui/draw.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
@@ -15,12 +16,6 @@ namespace shell {
 namespace {
 
 constexpr int kLineHeight = 12;
-
-// Waits until a key is waiting or a button was pressed; a waiting key is read away.
-void WaitForAnyInput(ui::Toolkit& tk) {
-  ui::WaitForInput(tk);
-  if (ui::KeyWaiting(tk)) ui::ReadKeyCode(tk);
-}
 
 void BoxText(ui::Toolkit& tk, int x, int y, std::string_view text) {
   ui::DrawText(tk, x, y, text, ui::colour::kBlack);
@@ -40,6 +35,7 @@ void ReportFileError(App& app, int operation) {
   MarkRecordAreaDrawnOver(app, 'X');
   ui::HidePointer(tk);
   const ui::Box& box = tk.layout.boxes.plain[0];
+  ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kKeep);  // the caller redraws
   ui::DrawBox(tk, box);
   const int x = box.rect.x1 + 20;
   int y = box.rect.y1 + 15;
@@ -59,7 +55,7 @@ void ReportFileError(App& app, int operation) {
     if (op->output_failed) app.output_failed = true;
     if (op->pick_list_failed) app.pick_list_failed = true;
     ui::Beep(tk);
-    WaitForAnyInput(tk);
+    dialog.WaitForAnyInput();
     ui::ShowPointer(tk);
     return;
   }
@@ -69,7 +65,7 @@ void ReportFileError(App& app, int operation) {
     BoxText(tk, x, y + 2 * kLineHeight, "have to restore from backup (QDRestor)");
     BoxText(tk, x, y + 4 * kLineHeight, "Hit any key when ready ...............");
   }
-  WaitForAnyInput(tk);
+  dialog.WaitForAnyInput();
   Terminate(app);
 }
 
@@ -81,8 +77,9 @@ void ReportCommandError(App& app, dos::Error error) {
     EndProgram(app, ui::kGraphicsUnavailableExitCode);
   }
   MarkRecordAreaDrawnOver(app, 'X');
-  ui::FillRect(tk, {0, 0, 639, 479}, ui::colour::kBlack);
+  ui::FillRect(tk, ui::kWholeScreen, ui::colour::kBlack);
   const ui::Box& box = tk.layout.boxes.plain[1];
+  ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kKeep);
   ui::DrawBox(tk, box);
   const int x = box.rect.x1 + 60;
   int y = box.rect.y1 + 20;
@@ -100,7 +97,7 @@ void ReportCommandError(App& app, dos::Error error) {
   BoxText(tk, x, y, "Sorry -- Can't cope with this, therefore");
   BoxText(tk, x, y + kLineHeight, "program halting (Hit any key when ready)");
   ui::Beep(tk);
-  WaitForAnyInput(tk);
+  dialog.WaitForAnyInput();
   Terminate(app);
 }
 
@@ -109,20 +106,23 @@ void ReportCorruption(App& app) {
   ui::Toolkit& tk = app.tk();
   MarkRecordAreaDrawnOver(app, 'X');
   const ui::Box& box = tk.layout.boxes.question;
-  ui::DrawBox(tk, box);
-  const int x = box.rect.x1 + 20;
-  int y = box.rect.y1 + 12;
-  for (std::string_view line :
-       {"BAD NEWS: YOUR DATA HAS BEEN CORRUPTED!", "(File sizes incorrect, or do not match)",
-        "You MUST now recover, from last backup.", "Program halting: Click Cancel, then run",
-        "QDRestor."}) {
-    BoxText(tk, x, y, line);
-    y += kLineHeight;
-  }
-  // The pointer waits on "Cancel", the only answer that does anything.
-  ui::ConfineMouse(tk, DialogConfinement(box.rect), box.rect.x1 + 320, box.rect.y1 + 100, false);
-  ui::Beep(tk);
-  while (ui::AskYesNoCancel(tk) != ui::Answer::kCancel) {
+  {
+    ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kKeep);
+    ui::DrawBox(tk, box);
+    const int x = box.rect.x1 + 20;
+    int y = box.rect.y1 + 12;
+    for (std::string_view line :
+         {"BAD NEWS: YOUR DATA HAS BEEN CORRUPTED!", "(File sizes incorrect, or do not match)",
+          "You MUST now recover, from last backup.", "Program halting: Click Cancel, then run",
+          "QDRestor."}) {
+      BoxText(tk, x, y, line);
+      y += kLineHeight;
+    }
+    // The pointer waits on "Cancel", the only answer that does anything.
+    dialog.Confine({box.rect.x1 + 320, box.rect.y1 + 100});
+    ui::Beep(tk);
+    while (dialog.AskYesNoCancel() != ui::Answer::kCancel) {
+    }
   }
   Terminate(app);
 }

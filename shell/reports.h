@@ -5,18 +5,10 @@
 #pragma once
 
 #include "platform/dos/errors.h"
-#include "ui/geometry.h"
 
 namespace shell {
 
 struct App;
-
-// The rectangle a dialog confines the pointer to while it is open: its box grown by one pixel
-// at the top and left, as clicks are tested one pixel up and left of where they land.
-inline ui::Rect DialogConfinement(ui::Rect box) {
-  return ui::Rect{static_cast<int16_t>(box.x1 - 1), static_cast<int16_t>(box.y1 - 1), box.x2,
-                  box.y2};
-}
 
 // Shows the report of one failed operation in the error box and waits for a key or a click.
 // Returns only for the operations that continue, after raising their failure flags.

@@ -11,6 +11,8 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+inline constexpr Rect kWholeScreen{0, 0, 639, 479};
+
 // A raised or sunken rectangle filled with the background colour. Its three colours (fill,
 // right/bottom edges, top/left edges) are taken from the colour roles each time it is drawn.
 struct Panel {

@@ -76,7 +76,7 @@ void ConfineMouse(Toolkit& tk, Rect r, int px, int py, bool show) {
   MouseState& m = tk.mouse;
   // A dialog keeps the arrow's body inside its box. Releasing to the whole screen frees the
   // whole screen: the same margins there would wall off its right and bottom edges.
-  const bool whole_screen = r == Rect{0, 0, 639, 479};
+  const bool whole_screen = r == kWholeScreen;
   m.min_x = r.x1;
   m.max_x = whole_screen ? r.x2 : static_cast<int16_t>(r.x2 - 10);
   m.min_y = r.y1;

@@ -87,7 +87,7 @@ struct Demo {
                      430, 240, false);
     const ui::Answer answer = ui::AskYesNoCancel(tk);
     const Button& file = tk.layout.main.file;
-    ui::ConfineMouse(tk, {0, 0, 639, 479}, file.x1 + 10, file.y1 + 5, false);
+    ui::ConfineMouse(tk, ui::kWholeScreen, file.x1 + 10, file.y1 + 5, false);
     if (answer == ui::Answer::kYes) {
       quit = true;
       return;
