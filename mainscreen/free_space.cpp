@@ -8,7 +8,7 @@
 
 namespace mainscreen {
 
-void FreeSpaceReport(MainContext& ctx) {
+void FreeSpaceReport(MainScreen& ctx) {
   ui::Toolkit& tk = ctx.tk;
   const std::string& path = ctx.settings.DefaultBackupPath;
   char drive = path.empty() ? '\0' : path[0];
@@ -27,7 +27,7 @@ void FreeSpaceReport(MainContext& ctx) {
   ui::DrawText(tk, 149, 195, "available on back-up volume after backing up",
                tk.colours.BasicBackGround);
   ui::DrawText(tk, 149, 220, "CLICK ANYWHERE / HIT ANY KEY TO CONTINUE....", ui::colour::kRed);
-  ctx.screen.last_activity = activity::kFreeSpace;
+  ctx.session.last_activity = activity::kFreeSpace;
 
   dialog.Confine({324, 240});
   dialog.ReleaseAt(pointer);

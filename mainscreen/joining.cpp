@@ -37,12 +37,12 @@ int PlaceOfRow(const Joins& joins, int row) {
   return -1;
 }
 
-bool ReadLiveData(MainContext& ctx, int16_t slot, store::DataRecord& data) {
+bool ReadLiveData(MainScreen& ctx, int16_t slot, store::DataRecord& data) {
   if (!store::IsStoredSlot(ctx.db, slot)) return false;
   return store::ReadDataRecord(ctx.db, slot, data) && data.status == store::kStatusLive;
 }
 
-void SetJoinButton(MainContext& ctx, bool down, bool draw) {
+void SetJoinButton(MainScreen& ctx, bool down, bool draw) {
   ui::Button& button = ctx.tk.layout.main.join;
   button.down = down;
   if (draw) ui::DrawButton(ctx.tk, button);
@@ -50,7 +50,7 @@ void SetJoinButton(MainContext& ctx, bool down, bool draw) {
 
 }  // namespace
 
-bool StartJoin(MainContext& ctx) {
+bool StartJoin(MainScreen& ctx) {
   const int16_t slot = ctx.screen.shown_slot;
   if (ctx.modes.join_mode || ctx.modes.select_mode || slot == store::kNone ||
       ctx.items.count == 0 || ctx.db.current.data.joins[store::kJoinPlaces - 1] != store::kNone) {
@@ -64,12 +64,12 @@ bool StartJoin(MainContext& ctx) {
   return true;
 }
 
-void CancelJoin(MainContext& ctx) {
+void CancelJoin(MainScreen& ctx) {
   ctx.modes.EndJoin();
   SetJoinButton(ctx, false, true);
 }
 
-void JoinCommand(MainContext& ctx) {
+void JoinCommand(MainScreen& ctx) {
   ui::Button& button = ctx.tk.layout.main.join;
   if (ctx.modes.select_mode) {
     ui::PressButton(ctx.tk, button);
@@ -86,7 +86,7 @@ void JoinCommand(MainContext& ctx) {
   ui::Beep(ctx.tk);
 }
 
-bool CompleteJoin(MainContext& ctx, int16_t picked) {
+bool CompleteJoin(MainScreen& ctx, int16_t picked) {
   const session::JoinResult result =
       ctx.modes.join_mode ? session::JoinRecords(ctx.db, ctx.modes.join_source, picked)
                           : session::JoinResult::kRefused;
@@ -97,13 +97,13 @@ bool CompleteJoin(MainContext& ctx, int16_t picked) {
   return true;
 }
 
-bool CanBreak(const MainContext& ctx) {
+bool CanBreak(const MainScreen& ctx) {
   const JoinsState& j = ctx.screen.joins;
   return !ctx.modes.join_mode && !ctx.modes.select_mode && ctx.screen.shown_slot != store::kNone &&
          j.highlighted >= 1 && j.highlighted <= j.count;
 }
 
-bool BreakJoin(MainContext& ctx) {
+bool BreakJoin(MainScreen& ctx) {
   if (!CanBreak(ctx)) {
     ui::Beep(ctx.tk);
     return false;

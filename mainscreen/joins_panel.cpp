@@ -21,7 +21,7 @@ uint8_t BulletColour(const ui::Toolkit& tk) {
 }
 
 // How row k should look now: its text and the colour of its text and bullet centre.
-DrawnJoinRow WantedRow(const MainContext& ctx, int row) {
+DrawnJoinRow WantedRow(const MainScreen& ctx, int row) {
   const JoinsState& j = ctx.screen.joins;
   const ui::Colours& c = ctx.tk.colours;
   DrawnJoinRow want;
@@ -54,7 +54,7 @@ void RecomputeOrigin(JoinsState& j) {
   }
 }
 
-void FillJoins(MainContext& ctx, bool by_join, int16_t from, bool keep_highlight) {
+void FillJoins(MainScreen& ctx, bool by_join, int16_t from, bool keep_highlight) {
   JoinsState& j = ctx.screen.joins;
   const int old_highlight = j.highlighted;
   const int16_t old_origin_slot = j.origin_slot;
@@ -93,7 +93,7 @@ void FillJoins(MainContext& ctx, bool by_join, int16_t from, bool keep_highlight
   }
 }
 
-void DrawJoinsPanel(MainContext& ctx) {
+void DrawJoinsPanel(MainScreen& ctx) {
   ui::Toolkit& tk = ctx.tk;
   ui::PointerHidden hidden(tk);
   ui::DrawPanel(tk, tk.layout.main.joins);
@@ -108,7 +108,7 @@ void DrawJoinsPanel(MainContext& ctx) {
   ctx.screen.joins_panel_valid = true;
 }
 
-void DrawJoinRow(MainContext& ctx, int row, bool force) {
+void DrawJoinRow(MainScreen& ctx, int row, bool force) {
   if (row < 1 || row > kJoinRows) return;
   DrawnJoinRow& drawn = ctx.screen.drawn_rows[static_cast<std::size_t>(row - 1)];
   const DrawnJoinRow want = WantedRow(ctx, row);
@@ -125,7 +125,7 @@ void DrawJoinRow(MainContext& ctx, int row, bool force) {
   drawn = want;
 }
 
-void DrawJoins(MainContext& ctx) {
+void DrawJoins(MainScreen& ctx) {
   if (!ctx.screen.joins_panel_valid) DrawJoinsPanel(ctx);
   for (int row = 1; row <= kJoinRows; ++row) DrawJoinRow(ctx, row);
 }
@@ -134,7 +134,7 @@ namespace {
 
 // Whether the panel takes a move or click now: it beeps in select mode and does nothing
 // without joins.
-bool PanelTakesInput(MainContext& ctx) {
+bool PanelTakesInput(MainScreen& ctx) {
   if (ctx.modes.select_mode) {
     ui::Beep(ctx.tk);
     return false;
@@ -143,7 +143,7 @@ bool PanelTakesInput(MainContext& ctx) {
 }
 
 // Moves the highlight to row, redrawing only the row left and the row reached.
-void Highlight(MainContext& ctx, int row) {
+void Highlight(MainScreen& ctx, int row) {
   const int old = ctx.screen.joins.highlighted;
   ctx.screen.joins.highlighted = row;
   DrawJoinRow(ctx, old);
@@ -152,7 +152,7 @@ void Highlight(MainContext& ctx, int row) {
 
 }  // namespace
 
-void MoveJoinHighlight(MainContext& ctx, bool forward) {
+void MoveJoinHighlight(MainScreen& ctx, bool forward) {
   if (!PanelTakesInput(ctx)) return;
   const JoinsState& j = ctx.screen.joins;
   const int old = j.highlighted;
@@ -165,11 +165,11 @@ void MoveJoinHighlight(MainContext& ctx, bool forward) {
   }
 }
 
-void ClickJoinsPanel(MainContext& ctx) {
+void ClickJoinsPanel(MainScreen& ctx) {
   ClickJoinsPanelAt(ctx, ui::MouseY(ctx.tk));
 }
 
-void ClickJoinsPanelAt(MainContext& ctx, int pointer_y) {
+void ClickJoinsPanelAt(MainScreen& ctx, int pointer_y) {
   if (!PanelTakesInput(ctx)) return;
   const int row = (pointer_y - 309) / 13 + 1;
   if (row < 1 || row > ctx.screen.joins.count) return;

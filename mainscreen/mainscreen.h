@@ -1,11 +1,12 @@
 // The MAIN screen's record panel, joins, record editor and program box (library
-// `mainscreen`). Everything works on one MainContext (main_context.h) that the program
+// `mainscreen`). Everything works on one MainScreen (main_screen.h) that the program
 // builds for the run.
 //
-//   record_panel.h     ShowRecord, DrawRecordPanel, DrawProgramMarker, "ADDED", ForgetRecordPanel
+//   main_screen.h      MainScreen (the screen plugged into the session)
+//   record_panel.h     ShowRecord, DrawRecordPanel, DrawProgramMarker, "ADDED"
 //   joins_panel.h      FillJoins, DrawJoinsPanel, DrawJoinRow, MoveJoinHighlight, ClickJoinsPanel
 //   navigation.h       StepItem, FollowJoin, Retrace
-//   joining.h          JoinCommand, StartJoin, CancelJoin, CompleteJoin, CanBreak, BreakJoin
+//   joining.h          StartJoin, CancelJoin, CompleteJoin, CanBreak, BreakJoin
 //   record_commands.h  AddBlankRecord, CanDelete, DeleteShownRecord, CanPaste, ApplyPaste,
 //                      PasteRecord, RedateToToday, FreeSpaceReport
 //   record_editor.h    EditRecord, FieldCheckPasses, ModifyShownRecord
@@ -15,7 +16,7 @@
 
 #include "mainscreen/joining.h"
 #include "mainscreen/joins_panel.h"
-#include "mainscreen/main_context.h"
+#include "mainscreen/main_screen.h"
 #include "mainscreen/navigation.h"
 #include "mainscreen/program_box.h"
 #include "mainscreen/record_commands.h"

@@ -9,7 +9,7 @@ namespace {
 
 // Makes slot the current item: its own item when the ItemList holds it, else in place of
 // the current entry (appended when the list is empty).
-void MakeCurrent(MainContext& ctx, int16_t slot) {
+void MakeCurrent(MainScreen& ctx, int16_t slot) {
   session::ItemList& items = ctx.items;
   if (const int position = FindInItemList(items, slot); position > 0) {
     items.current = position;
@@ -22,7 +22,7 @@ void MakeCurrent(MainContext& ctx, int16_t slot) {
 
 }  // namespace
 
-void StepItem(MainContext& ctx, Direction direction) {
+void StepItem(MainScreen& ctx, Direction direction) {
   session::ItemList& items = ctx.items;
   if (items.count < 2 || ctx.modes.join_mode) {
     ui::Beep(ctx.tk);
@@ -37,7 +37,7 @@ void StepItem(MainContext& ctx, Direction direction) {
   ShowRecord(ctx);
 }
 
-void FollowJoin(MainContext& ctx) {
+void FollowJoin(MainScreen& ctx) {
   const JoinsState& j = ctx.screen.joins;
   if (ctx.modes.select_mode || j.count == 0 || j.highlighted < 1 || j.highlighted > j.count ||
       ctx.screen.shown_slot == store::kNone) {
@@ -56,7 +56,7 @@ void FollowJoin(MainContext& ctx) {
   ShowRecord(ctx, Reached::kJoin, from);
 }
 
-void Retrace(MainContext& ctx) {
+void Retrace(MainScreen& ctx) {
   if (ctx.modes.select_mode) {
     ui::Beep(ctx.tk);
     return;

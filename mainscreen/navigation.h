@@ -2,7 +2,7 @@
 // highlighted join and retracing the way back.
 #pragma once
 
-#include "mainscreen/main_context.h"
+#include "mainscreen/main_screen.h"
 
 namespace mainscreen {
 
@@ -10,14 +10,14 @@ enum class Direction { kPrevious, kNext };
 
 // Previous or next item, wrapping at both ends; the item left behind goes on the retrace
 // stack. Beeps with fewer than 2 items or in join mode.
-void StepItem(MainContext& ctx, Direction direction);
+void StepItem(MainScreen& ctx, Direction direction);
 // Follows the highlighted join: the record shown goes on the retrace stack; the joined
 // record's item becomes current when it is in the ItemList, else it replaces the current
 // entry. Beeps in select mode, without joins or highlight, and for a join that names no
 // live record.
-void FollowJoin(MainContext& ctx);
+void FollowJoin(MainScreen& ctx);
 // Takes the newest slot off the retrace stack and shows it the same way. With an empty
 // stack: "Fully retraced" and a beep. Beeps in select mode.
-void Retrace(MainContext& ctx);
+void Retrace(MainScreen& ctx);
 
 }  // namespace mainscreen

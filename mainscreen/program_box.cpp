@@ -17,13 +17,22 @@ constexpr int kResultX = 379, kResultY = 205;
 constexpr int kPointerX = 564, kPointerY = 248;  // on "Accept"
 constexpr int kReleasedX = 595, kReleasedY = 415;
 
+// The shell hands the program over (and the program ends); without a shell nothing can run.
+void HandOverProgram(MainScreen& ctx) {
+  if (ctx.session.shell) {
+    ctx.session.shell->RunRecordProgram();
+  } else {
+    ui::Beep(ctx.tk);
+  }
+}
+
 std::string Trimmed(std::string_view text) {
   return config::TrimRight(config::TrimLeft(text));
 }
 
 class ProgramBoxSession {
  public:
-  ProgramBoxSession(MainContext& ctx, int16_t slot)
+  ProgramBoxSession(MainScreen& ctx, int16_t slot)
       : ctx_(ctx),
         tk_(ctx.tk),
         buttons_(ctx.tk.layout.dialogs.program_check),
@@ -47,7 +56,7 @@ class ProgramBoxSession {
   void ShowResult(bool ok);
   void Underline(int x1, int x2, int y) { ui::DrawLine(tk_, x1, y, x2, y, tk_.colours.UnderLines); }
 
-  MainContext& ctx_;
+  MainScreen& ctx_;
   ui::Toolkit& tk_;
   decltype(ui::DialogButtons::program_check)& buttons_;
   ui::TextField& program_;
@@ -115,16 +124,12 @@ void ProgramBoxSession::Run() {
     if (chosen == &buttons_.accept) leave = true;
   }
   ui::ConfineMouse(tk_, ui::Rect{0, 0, 639, 479}, kReleasedX, kReleasedY, false);
-  ForgetRecordPanel(ctx_, activity::kProgramBox);
+  session::MarkRecordAreaDrawnOver(ctx_.session, activity::kProgramBox);
   ShowRecord(ctx_);
 }
 
 void ProgramBoxSession::RunProgram() {
-  if (ctx_.run_record_program) {
-    ctx_.run_record_program();
-  } else {
-    ui::Beep(tk_);
-  }
+  HandOverProgram(ctx_);
 }
 
 bool ProgramBoxSession::Store(const std::string& program, const std::string& parameters) {
@@ -237,7 +242,7 @@ std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_vi
   return found;
 }
 
-void ProgramBox(MainContext& ctx, bool run_at_once) {
+void ProgramBox(MainScreen& ctx, bool run_at_once) {
   const int16_t slot = CurrentItemSlot(ctx);
   if (ctx.modes.join_mode || slot == store::kNone || !store::IsStoredSlot(ctx.db, slot)) {
     ui::Beep(ctx.tk);
@@ -250,11 +255,7 @@ void ProgramBox(MainContext& ctx, bool run_at_once) {
     return;
   }
   if (run_at_once) {
-    if (ctx.run_record_program) {
-      ctx.run_record_program();
-    } else {
-      ui::Beep(ctx.tk);
-    }
+    HandOverProgram(ctx);
     return;
   }
   ui::ShowStatus(ctx.tk, ui::status::kExec);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "mainscreen/main_context.h"
+#include "mainscreen/main_screen.h"
 
 namespace mainscreen {
 
@@ -14,7 +14,7 @@ namespace mainscreen {
 // record's program is run straight away; otherwise "Exec" and the box: run (R), Edit (E),
 // Check (C), Locate (L), Accept (A, Esc, Enter). The pointer is kept inside the box while it
 // is open; on leaving it is released and the record is shown again.
-void ProgramBox(MainContext& ctx, bool run_at_once);
+void ProgramBox(MainScreen& ctx, bool run_at_once);
 
 // Locate's search: a Program without "." as Program + ".COM", then ".EXE", then ".BAT"; one
 // with "." as written; each in the current directory and then along the DOS PATH, by its

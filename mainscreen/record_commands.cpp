@@ -14,18 +14,18 @@ namespace mainscreen {
 namespace {
 
 // The current item's slot when it names a record inside the files, else store::kNone.
-int16_t StoredCurrentSlot(const MainContext& ctx) {
+int16_t StoredCurrentSlot(const MainScreen& ctx) {
   const int16_t slot = CurrentItemSlot(ctx);
   return slot != store::kNone && store::IsStoredSlot(ctx.db, slot) ? slot : store::kNone;
 }
 
-bool InAMode(const MainContext& ctx) {
+bool InAMode(const MainScreen& ctx) {
   return ctx.modes.join_mode || ctx.modes.select_mode;
 }
 
 }  // namespace
 
-bool AddBlankRecord(MainContext& ctx) {
+bool AddBlankRecord(MainScreen& ctx) {
   if (InAMode(ctx)) {
     ui::Beep(ctx.tk);
     return false;
@@ -52,11 +52,11 @@ bool AddBlankRecord(MainContext& ctx) {
   return true;
 }
 
-bool CanDelete(const MainContext& ctx) {
+bool CanDelete(const MainScreen& ctx) {
   return !InAMode(ctx) && StoredCurrentSlot(ctx) != store::kNone;
 }
 
-bool DeleteShownRecord(MainContext& ctx) {
+bool DeleteShownRecord(MainScreen& ctx) {
   if (!CanDelete(ctx)) {
     ui::Beep(ctx.tk);
     return false;
@@ -65,16 +65,15 @@ bool DeleteShownRecord(MainContext& ctx) {
   if (!store::DeleteRecord(ctx.db, ctx.items)) return false;
   ctx.items.RemoveFromRetrace(slot);
   ui::ShowStatus(ctx.tk, ui::status::kWait);
-  ForgetRecordPanel(ctx, activity::kDelete);
+  session::MarkRecordAreaDrawnOver(ctx.session, activity::kDelete);
   return ShowRecord(ctx);
 }
 
-bool CanPaste(const MainContext& ctx) {
-  return !InAMode(ctx) && ctx.items.paste_filled() && ctx.paste_checks != nullptr &&
-         StoredCurrentSlot(ctx) != store::kNone;
+bool CanPaste(const MainScreen& ctx) {
+  return !InAMode(ctx) && ctx.items.paste_filled() && StoredCurrentSlot(ctx) != store::kNone;
 }
 
-bool PasteRecord(MainContext& ctx) {
+bool PasteRecord(MainScreen& ctx) {
   if (!CanPaste(ctx)) {
     ui::Beep(ctx.tk);
     return false;
@@ -87,14 +86,14 @@ bool PasteRecord(MainContext& ctx) {
     return false;
   }
   LoadFields(ctx.screen.fields, current);
-  current =
-      session::ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data, *ctx.paste_checks);
+  current = session::ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data,
+                                ctx.session.carried.paste_marks);
   store::ClampTexts(current);
   if (!store::ModifyRecord(ctx.db, slot, ctx.db.current)) return false;
   return ShowRecord(ctx);
 }
 
-bool RedateToToday(MainContext& ctx) {
+bool RedateToToday(MainScreen& ctx) {
   const int16_t slot = StoredCurrentSlot(ctx);
   if (slot == store::kNone) {
     ui::Beep(ctx.tk);

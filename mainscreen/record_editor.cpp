@@ -180,7 +180,7 @@ EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& f, int start_field) {
   }
 }
 
-bool ModifyShownRecord(MainContext& ctx) {
+bool ModifyShownRecord(MainScreen& ctx) {
   const int16_t slot = CurrentItemSlot(ctx);
   if (ctx.modes.join_mode || ctx.modes.select_mode || slot == store::kNone ||
       !store::IsStoredSlot(ctx.db, slot)) {

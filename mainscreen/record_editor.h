@@ -3,7 +3,7 @@
 // Enter on the last field and abandoned with Esc.
 #pragma once
 
-#include "mainscreen/main_context.h"
+#include "mainscreen/main_screen.h"
 #include "mainscreen/record_fields.h"
 #include "ui/toolkit.h"
 
@@ -29,6 +29,6 @@ bool FieldCheckPasses(const RecordFields& fields, int number);
 // is read again into the fields, "ADDED" is erased, the editor runs; Esc puts the record
 // back as it was, storing rebuilds it from the fields and writes it with ModifyRecord.
 // True when the record was stored.
-bool ModifyShownRecord(MainContext& ctx);
+bool ModifyShownRecord(MainScreen& ctx);
 
 }  // namespace mainscreen

@@ -23,7 +23,7 @@ void HLine(ui::Toolkit& tk, int x1, int x2, int y, uint8_t colour) {
   ui::DrawLine(tk, x1, y, x2, y, colour);
 }
 
-void DrawItemCounterIfChanged(MainContext& ctx) {
+void DrawItemCounterIfChanged(MainScreen& ctx) {
   MainScreenState& s = ctx.screen;
   const int item = ctx.items.count > 0 ? ctx.items.current : 0;
   const int count = ctx.items.count;
@@ -39,7 +39,7 @@ bool IsLiveRecord(const store::Record& record) {
   return record.index.status == store::kStatusLive && record.data.status == store::kStatusLive;
 }
 
-int16_t CurrentItemSlot(const MainContext& ctx) {
+int16_t CurrentItemSlot(const MainScreen& ctx) {
   const std::optional<int16_t> slot = ctx.items.CurrentSlot();
   return slot.value_or(store::kNone);
 }
@@ -51,14 +51,7 @@ int FindInItemList(const session::ItemList& items, int16_t slot) {
   return 0;
 }
 
-MainContext::MainContext(ui::Toolkit& tk_in, dos::Machine& dos_in,
-                         const config::Settings& settings_in, store::Database& db_in,
-                         session::ItemList& items_in, session::ListModes& modes_in)
-    : tk(tk_in), dos(dos_in), settings(settings_in), db(db_in), items(items_in), modes(modes_in) {
-  screen.fields = MakeRecordFields(config::EffectiveDateStyle(settings));
-}
-
-void DrawRecordPanel(MainContext& ctx) {
+void DrawRecordPanel(MainScreen& ctx) {
   ui::Toolkit& tk = ctx.tk;
   const config::Settings& set = ctx.settings;
   ui::PointerHidden hidden(tk);
@@ -88,7 +81,7 @@ void DrawRecordPanel(MainContext& ctx) {
   ctx.screen.added_shown = false;
 }
 
-void DrawProgramMarker(MainContext& ctx, bool force) {
+void DrawProgramMarker(MainScreen& ctx, bool force) {
   MainScreenState& s = ctx.screen;
   const bool has_program = s.shown_slot != store::kNone && ctx.db.current.data.program.size() > 0;
   if (!force && s.drawn_program_marker == (has_program ? 1 : 0)) return;
@@ -98,27 +91,23 @@ void DrawProgramMarker(MainContext& ctx, bool force) {
   s.drawn_program_marker = has_program ? 1 : 0;
 }
 
-void ShowAddedNote(MainContext& ctx) {
+void ShowAddedNote(MainScreen& ctx) {
   ui::DrawText(ctx.tk, kAddedX, kAddedY, "ADDED", ctx.tk.colours.MessageColor);
   ctx.screen.added_shown = true;
 }
 
-void EraseAddedNote(MainContext& ctx) {
+void EraseAddedNote(MainScreen& ctx) {
   ui::EraseCells(ctx.tk, kAddedEraseX, kAddedY, kAddedEraseCells);
   ctx.screen.added_shown = false;
 }
 
-void ForgetRecordPanel(MainContext& ctx, char marker) {
-  ctx.screen.last_activity = marker;
-}
-
-bool ShowRecord(MainContext& ctx, Reached how, int16_t from) {
+bool ShowRecord(MainScreen& ctx, Reached how, int16_t from) {
   MainScreenState& s = ctx.screen;
-  if (s.last_activity != activity::kRecordPanel) {
+  if (ctx.session.last_activity != activity::kRecordPanel) {
     DrawRecordPanel(ctx);
     s.joins_panel_valid = false;
     s.drawn_item = s.drawn_count = -1;
-    s.last_activity = activity::kRecordPanel;
+    ctx.session.last_activity = activity::kRecordPanel;
   }
 
   const int16_t slot = CurrentItemSlot(ctx);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "mainscreen/main_context.h"
+#include "mainscreen/main_screen.h"
 
 namespace mainscreen {
 
@@ -18,7 +18,7 @@ enum class Reached {
 // Clears the shadow strips, draws the record panel and its raised Supp panel, the labels
 // (from the settings), the underlines and the date separators. The fields and the Program
 // marker are left empty; the next ShowRecord draws them.
-void DrawRecordPanel(MainContext& ctx);
+void DrawRecordPanel(MainScreen& ctx);
 
 // Shows the ItemList's current item: reads it into the CurrentRecord, puts its texts into
 // the screen fields and draws what changed: the whole panel first when the last-activity
@@ -26,16 +26,13 @@ void DrawRecordPanel(MainContext& ctx);
 // the Program marker and the item counter; and the joins panel. With an empty ItemList
 // the panel is shown empty. `from` is the slot shown before, for Reached::kJoin.
 // False when the record could not be read (the store has reported it).
-bool ShowRecord(MainContext& ctx, Reached how = Reached::kItem, int16_t from = store::kNone);
+bool ShowRecord(MainScreen& ctx, Reached how = Reached::kItem, int16_t from = store::kNone);
 
 // "ADDED" at (263, 95) in MessageColor, and its erasure (seven blocks from (255, 95)).
-void ShowAddedNote(MainContext& ctx);
-void EraseAddedNote(MainContext& ctx);
+void ShowAddedNote(MainScreen& ctx);
+void EraseAddedNote(MainScreen& ctx);
 
 // "*" at (445, 164) in UnderLines when the CurrentRecord has a Program, else the cell erased.
-void DrawProgramMarker(MainContext& ctx, bool force = false);
-
-// Makes the next ShowRecord draw everything again (the screen under it was redrawn).
-void ForgetRecordPanel(MainContext& ctx, char marker);
+void DrawProgramMarker(MainScreen& ctx, bool force = false);
 
 }  // namespace mainscreen

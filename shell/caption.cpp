@@ -1,7 +1,8 @@
 #include "shell/caption.h"
 
 #include "config/clock_text.h"
-#include "shell/app.h"
+#include "session/session.h"
+#include "shell/terminate.h"
 #include "store/database.h"
 #include "ui/draw.h"
 
@@ -34,7 +35,7 @@ std::string CaptionRightText(std::string_view today, std::optional<int> record_n
   return text;
 }
 
-void DrawCaption(App& app) {
+void DrawCaption(session::Session& app) {
   ui::Toolkit& tk = app.tk();
   ui::PointerHidden hidden(tk);
   const std::string left =

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+#include "session/session.h"
 
-struct App;
+namespace shell {
 
 inline constexpr int kCaptionX = 20;
 inline constexpr int kCaptionY = 462;
@@ -25,6 +25,6 @@ std::string CaptionLeftText(std::string_view dbas_name, int live_count);
 std::string CaptionRightText(std::string_view today, std::optional<int> record_number);
 
 // DrawCaption: clears both areas and draws the two texts.
-void DrawCaption(App& app);
+void DrawCaption(session::Session& app);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "session/screens.h"
 #include "ui/key_code.h"
 
 namespace shell {
@@ -36,13 +37,10 @@ enum class Command {
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::kExit) + 1;
 
-// Which way the Joins panel highlight moves.
-enum class JoinsMove { kForward, kBackward, kToClickedRow };
-
 struct DecodedKey {
   Command command = Command::kNone;
-  JoinsMove move = JoinsMove::kForward;  // kJoinsPanel only
-  bool run_at_once = false;              // kExec from F4: run the program at once
+  session::JoinsMove move = session::JoinsMove::kForward;  // kJoinsPanel only
+  bool run_at_once = false;                                // kExec from F4: run the program at once
 };
 
 // The key map of the MAIN screen: letters in either case (the key code is already upper

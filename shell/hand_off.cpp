@@ -4,23 +4,24 @@
 
 #include "config/text.h"
 #include "platform/console/console.h"
-#include "shell/app.h"
+#include "session/session.h"
 #include "shell/error_table.h"
 #include "shell/reports.h"
+#include "shell/terminate.h"
 #include "ui/buttons.h"
 #include "ui/graphics.h"
 
 namespace shell {
 namespace {
 
-std::string StateFileName(const App& app) {
+std::string StateFileName(const session::Session& app) {
   return store::DatabaseFile(app.db, ".TMP");
 }
-std::string ListFileName(const App& app) {
+std::string ListFileName(const session::Session& app) {
   return store::DatabaseFile(app.db, ".THL");
 }
 
-bool SameDatabase(const StateRecord& record, const App& app) {
+bool SameDatabase(const StateRecord& record, const session::Session& app) {
   return config::UpperCase(record.directory.Get() + record.name.Get()) ==
          config::UpperCase(app.db.directory + app.db.name);
 }
@@ -31,7 +32,7 @@ std::string TransientFileName(char drive) {
   return std::string(1, drive) + ":\\QUILLDEX.$$$";
 }
 
-StateRecord CaptureState(const App& app) {
+StateRecord CaptureState(const session::Session& app) {
   StateRecord r;
   const session::CarriedState& c = app.carried;
   r.kind = c.kind;
@@ -55,7 +56,7 @@ StateRecord CaptureState(const App& app) {
   return r;
 }
 
-void RestoreState(App& app, const StateRecord& r) {
+void RestoreState(session::Session& app, const StateRecord& r) {
   session::CarriedState& c = app.carried;
   store::SetDatabaseName(app.db, r.directory.Get(), r.name.Get());
   c.transfer_destination = r.transfer_destination.Get();
@@ -74,7 +75,7 @@ void RestoreState(App& app, const StateRecord& r) {
   c.replace_marks = r.replace_marks;
 }
 
-void WriteStateFile(App& app) {
+void WriteStateFile(session::Session& app) {
   {
     // The TransientFile tells the launcher which Database (and so which state file) to use.
     dos::TextFile transient;
@@ -98,7 +99,7 @@ void WriteStateFile(App& app) {
   if (file.Close() != dos::kOk) ReportFileError(app, op::kCloseStateFile);
 }
 
-void WriteListFile(App& app) {
+void WriteListFile(session::Session& app) {
   dos::File file;
   if (file.Create(app.dos, ListFileName(app), session::kItemListBlockBytes) != dos::kOk) {
     ReportFileError(app, op::kOpenListFile);
@@ -116,7 +117,7 @@ void WriteListFile(App& app) {
   if (file.Close() != dos::kOk) ReportFileError(app, op::kCloseListFile);
 }
 
-bool ReadStateFile(App& app) {
+bool ReadStateFile(session::Session& app) {
   const std::string path = StateFileName(app);
   dos::File file;
   if (file.Open(app.dos, path, kStateFileBytes, dos::File::Mode::Read) != dos::kOk) {
@@ -137,7 +138,7 @@ bool ReadStateFile(App& app) {
   return ours;
 }
 
-void ReadListFile(App& app) {
+void ReadListFile(session::Session& app) {
   const std::string path = ListFileName(app);
   session::ItemList& list = *app.list;
   dos::File file;
@@ -162,8 +163,8 @@ void ReadListFile(App& app) {
   if (app.dos.Erase(path) != dos::kOk) ReportFileError(app, op::kEraseListFile);
 }
 
-void HandOff(App& app, uint8_t kind, std::string_view program, std::string_view parameters,
-             bool close_database) {
+void HandOff(session::Session& app, uint8_t kind, std::string_view program,
+             std::string_view parameters, bool close_database) {
   app.carried.kind = kind;
   app.carried.program = std::string(program.substr(0, 50));
   app.carried.parameters = std::string(parameters.substr(0, 75));
@@ -175,7 +176,7 @@ void HandOff(App& app, uint8_t kind, std::string_view program, std::string_view 
   throw Termination{kHandOffExitCode};
 }
 
-void DosShell(App& app) {
+void DosShell(session::Session& app) {
   HandOff(app, kKindDosShell, "", "");
 }
 
@@ -193,7 +194,7 @@ std::optional<ProgramCommand> RecordProgramCommand(std::string_view program) {
   return ProgramCommand{batch ? kKindBatch : kKindProgram, name};
 }
 
-void RunRecordProgram(App& app) {
+void RunRecordProgram(session::Session& app) {
   const std::optional<ProgramCommand> command =
       RecordProgramCommand(app.db.current.data.program.Get());
   if (!command.has_value()) {

@@ -19,36 +19,35 @@
 #include <string>
 #include <string_view>
 
+#include "session/session.h"
 #include "shell/state_file.h"
 
 namespace shell {
-
-struct App;
 
 // "C:\QUILLDEX.$$$" for drive C.
 std::string TransientFileName(char drive);
 
 // The state record as the run stands now (the command part from app.carried).
-StateRecord CaptureState(const App& app);
+StateRecord CaptureState(const session::Session& app);
 // Takes back everything but the command part and the PasteBuffer-loaded byte (the list file
 // decides whether the PasteBuffer is filled).
-void RestoreState(App& app, const StateRecord& record);
+void RestoreState(session::Session& app, const StateRecord& record);
 
 // The four transfers; each reports its failures (operations 26 to 35) and carries on.
-void WriteStateFile(App& app);
-void WriteListFile(App& app);
+void WriteStateFile(session::Session& app);
+void WriteListFile(session::Session& app);
 // Start-up, when the state file exists. False when the file belonged to another Database (it
 // is then erased unread).
-bool ReadStateFile(App& app);
+bool ReadStateFile(session::Session& app);
 // Start-up, when the three Database files and the list file exist.
-void ReadListFile(App& app);
+void ReadListFile(session::Session& app);
 
 // The way out: command part, state file, list file, CloseDatabase (skipped when the caller
 // has closed it already), graphics off, for the DOS shell the line "Type EXIT to return to
 // QuillDex .....", then exit code 69 (throws Termination{69}).
-[[noreturn]] void HandOff(App& app, uint8_t kind, std::string_view program,
+[[noreturn]] void HandOff(session::Session& app, uint8_t kind, std::string_view program,
                           std::string_view parameters, bool close_database = true);
-[[noreturn]] void DosShell(App& app);
+[[noreturn]] void DosShell(session::Session& app);
 
 // What a record's Program hands over: upper-cased, cut three characters after its first "."
 // (when that "." is not its first character), and only an ".EXE", ".COM" or ".BAT" name
@@ -61,6 +60,6 @@ std::optional<ProgramCommand> RecordProgramCommand(std::string_view program);
 
 // Hands the CurrentRecord's Program over; returns (after a beep) only when it is not a
 // runnable name.
-void RunRecordProgram(App& app);
+void RunRecordProgram(session::Session& app);
 
 }  // namespace shell

@@ -40,12 +40,12 @@ DecodedKey DecodeMainKey(ui::KeyCode code, bool join_mode) {
     case k::kTab:
     case k::kDown:
       d.command = Command::kJoinsPanel;
-      d.move = JoinsMove::kForward;
+      d.move = session::JoinsMove::kForward;
       break;
     case k::kShiftTab:
     case k::kUp:
       d.command = Command::kJoinsPanel;
-      d.move = JoinsMove::kBackward;
+      d.move = session::JoinsMove::kBackward;
       break;
     case k::kEnter:
     case 'U':

@@ -1,6 +1,6 @@
 #include "shell/main_loop.h"
 
-#include "shell/app.h"
+#include "session/session.h"
 #include "shell/caption.h"
 #include "shell/hand_off.h"
 #include "shell/terminate.h"
@@ -39,38 +39,39 @@ constexpr ButtonCommand kClickOrder[] = {
 
 // The button a key of the key map presses (none for Join, which draws its own state, and for
 // the commands without a button).
-ui::Button* ButtonOf(App& app, Command command) {
+ui::Button* ButtonOf(session::Session& app, Command command) {
   for (const ButtonCommand& bc : kClickOrder) {
     if (bc.command == command) return &(app.tk().layout.main.*bc.button);
   }
   return nullptr;
 }
 
-bool HasCurrentItem(const App& app) {
+bool HasCurrentItem(const session::Session& app) {
   return app.list->CurrentSlot().has_value();
 }
 
-void Refuse(App& app) {
+void Refuse(session::Session& app) {
   ui::Beep(app.tk());
 }
 
-bool Busy(const App& app) {
+bool Busy(const session::Session& app) {
   return app.modes.join_mode || app.modes.select_mode;
 }
 
-// Calls a hook, or refuses when no part has plugged one in.
-template <typename Hook, typename... Args>
-bool CallHook(App& app, const Hook& hook, Args&&... args) {
-  if (!hook) {
+// Runs a command of a screen, or refuses it when no such screen is plugged in.
+template <typename View, typename... Params, typename... Args>
+bool OnScreen(session::Session& app, const std::unique_ptr<View>& view,
+              void (View::*command)(Params...), Args&&... args) {
+  if (!view) {
     Refuse(app);
     return false;
   }
-  hook(app, std::forward<Args>(args)...);
+  ((*view).*command)(std::forward<Args>(args)...);
   return true;
 }
 
-void ShowRecord(App& app) {
-  if (app.hooks.show_record) app.hooks.show_record(app);
+void ShowRecord(session::Session& app) {
+  if (app.screens.main) app.screens.main->ShowRecord();
 }
 
 // Messages that say why: each stays on the status line until the next key or click, where
@@ -80,7 +81,7 @@ bool KeptUntilInput(int shown) {
          shown == ui::status::kFullyRetraced || shown == ui::status::kClaimTakenOver;
 }
 
-void DrawJoinButton(App& app, bool down) {
+void DrawJoinButton(session::Session& app, bool down) {
   ui::Button& join = app.tk().layout.main.join;
   join.down = down;
   ui::DrawButton(app.tk(), join);
@@ -88,18 +89,17 @@ void DrawJoinButton(App& app, bool down) {
 
 // Get and Search: a found list opens the LIST screen; otherwise the MAIN screen comes back,
 // and when nothing was found without a cancel the user is told so.
-void RunRetrieval(App& app, int status, const std::function<GetOutcome(App&)>& hook) {
+void RunRetrieval(session::Session& app, int status,
+                  session::GetOutcome (session::FinderView::*find)()) {
   ui::ShowStatus(app.tk(), status);
-  if (!hook) {
+  if (!app.screens.finder) {
     Refuse(app);
     return;
   }
-  const GetOutcome outcome = hook(app);
+  const session::GetOutcome outcome = ((*app.screens.finder).*find)();
   if (outcome.found && !outcome.cancelled) {
     DrawCaption(app);
-    if (app.hooks.list_screen) {
-      app.hooks.list_screen(app);
-    }
+    if (app.screens.list) app.screens.list->Show();
     RedrawMainScreen(app);
   } else {
     RedrawMainScreen(app);
@@ -111,7 +111,7 @@ void RunRetrieval(App& app, int status, const std::function<GetOutcome(App&)>& h
   ClearCommands(app);
 }
 
-void Save(App& app) {
+void Save(session::Session& app) {
   if (Busy(app)) return Refuse(app);
   ui::ShowStatus(app.tk(), ui::status::kSaving);
   // Brings the LookupFile on disk up to date (or erases an empty Database and creates it
@@ -120,7 +120,15 @@ void Save(App& app) {
   DrawCaption(app);
 }
 
-void Join(App& app) {
+void CancelJoin(session::Session& app) {
+  if (app.screens.main) {
+    app.screens.main->CancelJoin();
+  } else {
+    app.modes.EndJoin();
+  }
+}
+
+void Join(session::Session& app) {
   ui::Toolkit& tk = app.tk();
   ui::Button& join = tk.layout.main.join;
   if (app.modes.select_mode) {
@@ -128,16 +136,12 @@ void Join(App& app) {
     return Refuse(app);
   }
   if (app.modes.join_mode) {
-    if (app.hooks.cancel_join) {
-      app.hooks.cancel_join(app);
-    } else {
-      app.modes.EndJoin();
-    }
+    CancelJoin(app);
     return DrawJoinButton(app, false);
   }
   const bool place_free = app.db.current.data.joins[store::kJoinPlaces - 1] == store::kNone;
-  if (app.list->count > 0 && place_free && app.hooks.start_join) {
-    app.hooks.start_join(app);
+  if (app.list->count > 0 && place_free && app.screens.main) {
+    app.screens.main->StartJoin();
     DrawJoinButton(app, app.modes.join_mode);
     // The MAIN screen refuses a join from a record it cannot show (deleted or out of range).
     if (!app.modes.join_mode) Refuse(app);
@@ -150,7 +154,7 @@ void Join(App& app) {
 
 }  // namespace
 
-void ClearCommands(App& app) {
+void ClearCommands(session::Session& app) {
   ui::Toolkit& tk = app.tk();
   while (ui::KeyWaiting(tk)) ui::ReadKeyCode(tk);
   ui::QueryMouse(tk);
@@ -164,7 +168,7 @@ void ClearCommands(App& app) {
   tk.selection = false;
 }
 
-ChosenCommand WaitCommand(App& app) {
+ChosenCommand WaitCommand(session::Session& app) {
   ui::Toolkit& tk = app.tk();
   ClearCommands(app);
   for (;;) {
@@ -182,12 +186,13 @@ ChosenCommand WaitCommand(App& app) {
     if (ui::TestButton(tk, tk.layout.main.join)) return {Command::kJoin};
     if (ui::ClickInside(tk.mouse, tk.layout.main.joins.rect)) {
       tk.selection = true;
-      return {Command::kJoinsPanel, JoinsMove::kToClickedRow, tk.mouse.press_y};
+      return {Command::kJoinsPanel, session::JoinsMove::kToClickedRow, tk.mouse.press_y};
     }
   }
 }
 
-bool ConfirmAgain(App& app, ui::Button& button, ui::KeyCode key, ui::KeyCode other_key) {
+bool ConfirmAgain(session::Session& app, ui::Button& button, ui::KeyCode key,
+                  ui::KeyCode other_key) {
   ui::Toolkit& tk = app.tk();
   ClearCommands(app);
   ui::WaitForInput(tk);
@@ -200,10 +205,11 @@ bool ConfirmAgain(App& app, ui::Button& button, ui::KeyCode key, ui::KeyCode oth
   return ui::ClickButton(tk, button);
 }
 
-void RunCommand(App& app, const ChosenCommand& chosen) {
+void RunCommand(session::Session& app, const ChosenCommand& chosen) {
   ui::Toolkit& tk = app.tk();
   ui::MainScreenLayout& m = tk.layout.main;
-  ScreenHooks& h = app.hooks;
+  const std::unique_ptr<session::MainScreenView>& screen = app.screens.main;
+  using session::MainScreenView;
   session::ItemList& list = *app.list;
   switch (chosen.command) {
     case Command::kNone:
@@ -216,7 +222,7 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
     case Command::kRedate:
       // Without a current item there is no record to redate: refused like Mod and Exec.
       if (!HasCurrentItem(app)) return Refuse(app);
-      CallHook(app, h.redate_to_today);
+      OnScreen(app, screen, &MainScreenView::RedateToToday);
       return;
     case Command::kDos:
       if (Busy(app)) return Refuse(app);
@@ -226,7 +232,7 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
       return;
     case Command::kHelp:
       ui::ShowStatus(tk, ui::status::kHelping);
-      if (CallHook(app, h.help)) RedrawMainScreen(app);
+      if (OnScreen(app, app.screens.help, &session::HelpView::Show)) RedrawMainScreen(app);
       ClearCommands(app);
       return;
     case Command::kAdd:
@@ -237,7 +243,7 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
       }
       ClearCommands(app);
       ui::ShowStatus(tk, ui::status::kAdding);
-      if (CallHook(app, h.add_blank_record)) DrawCaption(app);
+      if (OnScreen(app, screen, &MainScreenView::AddBlankRecord)) DrawCaption(app);
       ClearCommands(app);
       return;
     case Command::kDel:
@@ -247,50 +253,51 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
       ui::ShowStatus(tk, ui::status::kDeleting);
       if (!ConfirmAgain(app, m.del, 'D', ui::keycode::kDel)) return;
       ui::ShowStatus(tk, ui::status::kWait);
-      if (CallHook(app, h.delete_shown_record)) DrawCaption(app);
+      if (OnScreen(app, screen, &MainScreenView::DeleteShownRecord)) DrawCaption(app);
       ClearCommands(app);
       return;
     case Command::kMod:
       if (Busy(app) || !HasCurrentItem(app)) return Refuse(app);
       ui::ShowStatus(tk, ui::status::kModifying);
-      CallHook(app, h.modify_shown_record);
+      OnScreen(app, screen, &MainScreenView::ModifyShownRecord);
       ClearCommands(app);
       return;
     case Command::kList:
       if (list.count == 0) return Refuse(app);
-      if (CallHook(app, h.list_screen)) RedrawMainScreen(app);
+      if (OnScreen(app, app.screens.list, &session::ListScreenView::Show)) RedrawMainScreen(app);
       ClearCommands(app);
       return;
     case Command::kGet:
       if (app.modes.select_mode) return Refuse(app);
-      return RunRetrieval(app, ui::status::kGetting, h.get);
+      return RunRetrieval(app, ui::status::kGetting, &session::FinderView::Get);
     case Command::kSearch:
       if (app.modes.select_mode) return Refuse(app);
-      return RunRetrieval(app, ui::status::kSearching, h.search);
+      return RunRetrieval(app, ui::status::kSearching, &session::FinderView::Search);
     case Command::kPrevious:
     case Command::kNext:
       if (app.modes.join_mode || list.count < 2) return Refuse(app);
-      if (CallHook(app, h.step_item, chosen.command == Command::kNext)) DrawCaption(app);
+      if (OnScreen(app, screen, &MainScreenView::StepItem, chosen.command == Command::kNext))
+        DrawCaption(app);
       return;
     case Command::kJoin:
       return Join(app);
     case Command::kJoinsPanel: {
       if (app.modes.select_mode) return Refuse(app);
-      if (ShownJoins(app).count == 0) return;
+      if (session::ShownJoins(app).count == 0) return;
       // A click on the highlighted row follows its join to another current item.
       const std::optional<int16_t> shown = list.CurrentSlot();
-      if (CallHook(app, h.move_join_highlight, chosen.move, chosen.click_y) &&
+      if (OnScreen(app, screen, &MainScreenView::MoveJoinHighlight, chosen.move) &&
           list.CurrentSlot() != shown) {
         DrawCaption(app);
       }
       return;
     }
     case Command::kFollowJoin:
-      if (app.modes.select_mode || ShownJoins(app).count == 0 ||
-          ShownJoins(app).highlighted == store::kNone) {
+      if (app.modes.select_mode || session::ShownJoins(app).count == 0 ||
+          session::ShownJoins(app).highlighted == store::kNone) {
         return Refuse(app);
       }
-      if (CallHook(app, h.follow_join)) DrawCaption(app);
+      if (OnScreen(app, screen, &MainScreenView::FollowJoin)) DrawCaption(app);
       return;
     case Command::kRetrace:
       if (app.modes.select_mode) return Refuse(app);
@@ -298,22 +305,20 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
         ui::ShowStatus(tk, ui::status::kFullyRetraced);
         return Refuse(app);
       }
-      if (CallHook(app, h.retrace)) DrawCaption(app);
+      if (OnScreen(app, screen, &MainScreenView::Retrace)) DrawCaption(app);
       return;
     case Command::kCancelJoin:
-      if (h.cancel_join) {
-        h.cancel_join(app);
-      } else {
-        app.modes.EndJoin();
-      }
+      CancelJoin(app);
       return DrawJoinButton(app, false);
     case Command::kBreak:
       if (Busy(app)) return Refuse(app);
       Refuse(app);
-      if (ShownJoins(app).highlighted == store::kNone || ShownJoins(app).count == 0) return;
+      if (session::ShownJoins(app).highlighted == store::kNone ||
+          session::ShownJoins(app).count == 0)
+        return;
       ui::ShowStatus(tk, ui::status::kBreaking);
       if (!ConfirmAgain(app, m.brk, 'B')) return;
-      CallHook(app, h.break_join);
+      OnScreen(app, screen, &MainScreenView::BreakJoin);
       ui::ShowStatus(tk, ui::status::kWait);
       ClearCommands(app);
       return;
@@ -321,19 +326,19 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
       if (Busy(app) || !list.paste_filled()) return Refuse(app);
       ui::ShowStatus(tk, ui::status::kPasting);
       if (!ConfirmAgain(app, m.paste, 'P')) return;
-      CallHook(app, h.paste_record);
+      OnScreen(app, screen, &MainScreenView::PasteRecord);
       ui::ShowStatus(tk, ui::status::kWait);
       ClearCommands(app);
       return;
     case Command::kExec:
       if (app.modes.join_mode || !HasCurrentItem(app)) return Refuse(app);
       ui::ShowStatus(tk, ui::status::kExec);
-      CallHook(app, h.program_box, chosen.run_at_once);
+      OnScreen(app, screen, &MainScreenView::ProgramBox, chosen.run_at_once);
       return;
     case Command::kFile:
       if (Busy(app)) return Refuse(app);
       ui::ShowStatus(tk, ui::status::kFile);
-      CallHook(app, h.file_menu);
+      OnScreen(app, app.screens.file_menu, &session::FileMenuView::Show);
       ClearCommands(app);
       return;
     case Command::kExit:
@@ -342,7 +347,7 @@ void RunCommand(App& app, const ChosenCommand& chosen) {
   }
 }
 
-void MainLoop(App& app) {
+void MainLoop(session::Session& app) {
   for (;;) {
     if (!KeptUntilInput(app.tk().status_shown)) ui::ShowStatus(app.tk(), ui::status::kReady);
     RunCommand(app, WaitCommand(app));
@@ -351,22 +356,22 @@ void MainLoop(App& app) {
 
 namespace {
 
-void DrawMainScreenWithRecord(App& app, ui::Redraw redraw) {
+void DrawMainScreenWithRecord(session::Session& app, ui::Redraw redraw) {
   ui::DrawMainScreen(app.tk(), redraw);
   DrawJoinButton(app, app.modes.join_mode);
   if (redraw == ui::Redraw::kFull) ui::ShowClipboard(app.tk());
-  MarkRecordAreaDrawnOver(app, ' ');  // the record panel must be drawn in full
+  session::MarkRecordAreaDrawnOver(app, ' ');  // the record panel must be drawn in full
   ShowRecord(app);
   DrawCaption(app);
 }
 
 }  // namespace
 
-void RedrawMainScreen(App& app) {
+void RedrawMainScreen(session::Session& app) {
   DrawMainScreenWithRecord(app, ui::Redraw::kPartial);
 }
 
-void DrawWholeMainScreen(App& app) {
+void DrawWholeMainScreen(session::Session& app) {
   DrawMainScreenWithRecord(app, ui::Redraw::kFull);
 }
 

@@ -1,8 +1,10 @@
 #include "shell/reporter.h"
 
-#include "shell/app.h"
+#include "session/session.h"
 #include "shell/caption.h"
+#include "shell/hand_off.h"
 #include "shell/reports.h"
+#include "shell/terminate.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -10,15 +12,15 @@
 namespace shell {
 
 void ShellReporter::FileError(int operation, dos::Error) {
-  ReportFileError(app_, operation);
+  ReportFileError(session_, operation);
 }
 
 void ShellReporter::Corruption() {
-  ReportCorruption(app_);
+  ReportCorruption(session_);
 }
 
 store::OpenFailureAnswer ShellReporter::AskOpenFailure() {
-  ui::Toolkit& tk = app_.tk();
+  ui::Toolkit& tk = session_.tk();
   const ui::Box& box = tk.layout.boxes.question;
   ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kRestore);
   ui::DrawBox(tk, box);
@@ -44,11 +46,21 @@ store::OpenFailureAnswer ShellReporter::AskOpenFailure() {
 }
 
 void ShellReporter::ClearRecordArea() {
-  ui::DrawPanel(app_.tk(), app_.tk().layout.main.record);
+  ui::DrawPanel(session_.tk(), session_.tk().layout.main.record);
 }
 
 void ShellReporter::RedrawCaption() {
-  DrawCaption(app_);
+  DrawCaption(session_);
+}
+
+void ShellReporter::RunRecordProgram() {
+  shell::RunRecordProgram(session_);
+}
+
+std::unique_ptr<session::Session> NewSession(dos::Machine& dos) {
+  auto s = std::make_unique<session::Session>(dos);
+  session::InstallShell(*s, std::make_unique<ShellReporter>(*s));
+  return s;
 }
 
 }  // namespace shell

@@ -1,16 +1,17 @@
-// The record store's failure reports and open-failure question, answered with the screen
-// toolkit: file failures and corruption go to the error reports of shell/reports.h.
+// The shell's services to the parts below it, answered with the screen toolkit: the record
+// store's file failures and corruption go to the error reports of shell/reports.h, its
+// open-failure question to the question box, and the Exec command's program to the hand-off.
 #pragma once
 
-#include "store/reporting.h"
+#include <memory>
+
+#include "session/session.h"
 
 namespace shell {
 
-struct App;
-
-class ShellReporter final : public store::FailureReporter, public store::OpenFailureDialog {
+class ShellReporter final : public session::ShellServices {
  public:
-  explicit ShellReporter(App& app) : app_(app) {}
+  explicit ShellReporter(session::Session& s) : session_(s) {}
 
   void FileError(int operation, dos::Error error) override;
   void Corruption() override;
@@ -20,8 +21,13 @@ class ShellReporter final : public store::FailureReporter, public store::OpenFai
   void ClearRecordArea() override;
   void RedrawCaption() override;
 
+  void RunRecordProgram() override;
+
  private:
-  App& app_;
+  session::Session& session_;
 };
+
+// A new session for QDMain on the DOS machine, with the shell's services installed.
+std::unique_ptr<session::Session> NewSession(dos::Machine& dos);
 
 }  // namespace shell

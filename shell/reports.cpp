@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/app.h"
+#include "session/session.h"
 #include "shell/error_table.h"
 #include "shell/terminate.h"
 #include "store/database.h"
@@ -23,7 +23,7 @@ void BoxText(ui::Toolkit& tk, int x, int y, std::string_view text) {
 
 }  // namespace
 
-void ReportFileError(App& app, int operation) {
+void ReportFileError(session::Session& app, int operation) {
   if (!app.toolkit) {
     // Nothing can be shown before the screens exist; the operation's rule still holds.
     const std::optional<FileOperation> op = LookUpOperation(operation);
@@ -69,7 +69,7 @@ void ReportFileError(App& app, int operation) {
   Terminate(app);
 }
 
-void ReportCommandError(App& app, dos::Error error) {
+void ReportCommandError(session::Session& app, dos::Error error) {
   if (!app.toolkit) Terminate(app);
   ui::Toolkit& tk = app.tk();
   // The screen comes back as at start-up, and ends the program the same way when it cannot.
@@ -101,7 +101,7 @@ void ReportCommandError(App& app, dos::Error error) {
   Terminate(app);
 }
 
-void ReportCorruption(App& app) {
+void ReportCorruption(session::Session& app) {
   if (!app.toolkit) Terminate(app);
   ui::Toolkit& tk = app.tk();
   MarkRecordAreaDrawnOver(app, 'X');

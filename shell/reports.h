@@ -5,17 +5,16 @@
 #pragma once
 
 #include "platform/dos/errors.h"
+#include "session/session.h"
 
 namespace shell {
 
-struct App;
-
 // Shows the report of one failed operation in the error box and waits for a key or a click.
 // Returns only for the operations that continue, after raising their failure flags.
-void ReportFileError(App& app, int operation);
+void ReportFileError(session::Session& app, int operation);
 // A command that DOS could not run: the DOS error and its name, then the program ends.
-[[noreturn]] void ReportCommandError(App& app, dos::Error error);
+[[noreturn]] void ReportCommandError(session::Session& app, dos::Error error);
 // The Database is damaged: asks until Cancel is chosen, then the program ends.
-[[noreturn]] void ReportCorruption(App& app);
+[[noreturn]] void ReportCorruption(session::Session& app);
 
 }  // namespace shell

@@ -4,11 +4,13 @@
 #include "config/text.h"
 #include "platform/console/console.h"
 #include "retrieval/retrieval.h"
-#include "shell/app.h"
+#include "session/session.h"
 #include "shell/caption.h"
+#include "shell/command_line.h"
 #include "shell/error_table.h"
 #include "shell/hand_off.h"
 #include "shell/main_loop.h"
+#include "shell/reporter.h"
 #include "shell/reports.h"
 #include "shell/terminate.h"
 #include "ui/draw.h"
@@ -43,14 +45,15 @@ bool CheckDatabaseName(dos::Machine& dos, const std::string& dbas_name) {
   return config::ValidDatabaseName(dbas_name);
 }
 
-bool AllDatabaseFilesExist(const App& app) {
+bool AllDatabaseFilesExist(const session::Session& app) {
   return app.dos.Exists(store::DatabaseFile(app.db, store::kLookupExtension)) &&
          app.dos.Exists(store::DatabaseFile(app.db, store::kIndexExtension)) &&
          app.dos.Exists(store::DatabaseFile(app.db, store::kDataExtension));
 }
 
-// Step 8: the state of the previous run.
-void TakeBackPreviousRun(App& app) {
+// The state of the previous run: the state file, and the list file when the Database it
+// belongs to is still there.
+void TakeBackPreviousRun(session::Session& app) {
   bool foreign = false;
   if (app.dos.Exists(store::DatabaseFile(app.db, ".TMP"))) foreign = !ReadStateFile(app);
   const std::string list_file = store::DatabaseFile(app.db, ".THL");
@@ -73,7 +76,7 @@ void TakeBackPreviousRun(App& app) {
 
 // A list taken back from a list file names slots of this Database only: a list with a slot
 // outside the files is dropped, and so are retrace entries outside them.
-void CheckRestoredList(App& app) {
+void CheckRestoredList(session::Session& app) {
   session::ItemList& list = *app.list;
   const int slots = app.db.slot_count;
   for (int position = 1; position <= list.count; ++position) {
@@ -94,34 +97,34 @@ void CheckRestoredList(App& app) {
 
 }  // namespace
 
-void OpenDatabaseOrEnd(App& app) {
-  if (!store::OpenDatabase(app.db, app.reporter)) Terminate(app);
+void OpenDatabaseOrEnd(session::Session& app) {
+  if (!store::OpenDatabase(app.db, *app.shell)) Terminate(app);
 }
 
-void ShowFirstScreen(App& app) {
-  if (app.list->count > 0 && app.hooks.list_screen) {
+void ShowFirstScreen(session::Session& app) {
+  if (app.list->count > 0 && app.screens.list) {
     DrawCaption(app);
-    app.hooks.list_screen(app);
+    app.screens.list->Show();
   }
   RedrawMainScreen(app);
 }
 
-void Autoget(App& app) {
+void Autoget(session::Session& app) {
   ui::ShowStatus(app.tk(), ui::status::kAutogetting);
   retrieval::AutogetList(app.db, *app.list, app.today);
   ShowFirstScreen(app);
 }
 
-std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
-                           const DeviceFactory& make_device) {
-  // 1. The ItemList and SelectionMarks blocks are App's; the start directory.
+std::optional<int> StartUp(session::Session& app, const std::vector<std::string>& params,
+                           const DeviceFactory& make_device,
+                           const ScreenInstaller& install_screens) {
+  // The ItemList and SelectionMarks blocks are the session's; the start directory.
   app.start_directory = app.dos.CurrentDirectory().value;
-  // 2. Defaults, outside programs, today's date.
+  // Defaults, outside programs, today's date.
   app.environment = config::InitEnvironment(app.dos, app.settings);
   app.today = app.dos.Now();
-  // 3, 4. The command line; without the launcher's mark nothing else happens.
-  app.command_line = ParseCommandLine(app.dos, params);
-  const CommandLine& line = app.command_line;
+  // The command line; without the launcher's mark nothing else happens.
+  CommandLine line = ParseCommandLine(app.dos, params);
   if (!line.launched) {
     console::WriteLine("");
     console::WriteLine(kRunQuillDexInstead);
@@ -132,7 +135,7 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
   app.carried.autoget = line.autoget;
   app.carried.backup_path = config::UpperCase(app.settings.DefaultBackupPath);
 
-  // 5. DBasName.
+  // DBasName must name a reachable directory and a valid name.
   const std::string dbas_name =
       WithoutExtension(line.dbas_name.empty() ? app.environment.DefaultDatabase : line.dbas_name);
   if (!CheckDatabaseName(app.dos, dbas_name)) {
@@ -142,18 +145,19 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
     app.dos.ChangeDirectory(app.start_directory);
     return 0;
   }
-  // 6. "/D".
+  // "/D" reverses the date style for this run.
   if (line.reversed_date_style) config::ApplyReversedDateStyle(app.settings);
 
-  // 7. Screens and graphics.
+  // The screens laid out and plugged in, and graphics on.
   app.device = make_device();
   app.toolkit = std::make_unique<ui::Toolkit>(*app.device, ui::ColoursFromSettings(app.settings),
                                               ui::StyleFromSettings(app.settings));
+  if (install_screens) install_screens(app);
   if (!ui::OpenGraphics(app.tk())) return ui::kGraphicsUnavailableExitCode;
   ui::DrawMainScreen(app.tk(), ui::Redraw::kFull);
   ui::ShowClipboard(app.tk());
 
-  // 8, 9. The previous run; the Database's names; a blank CurrentRecord.
+  // The state of the previous run; the Database's names; a blank CurrentRecord.
   store::SetDatabasePath(app.db, dbas_name);
   app.db.name = app.db.name.substr(0, kNameMax);
   TakeBackPreviousRun(app);
@@ -161,7 +165,7 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
   app.carried.backup_path = config::UpperCase(app.carried.backup_path);
   app.db.current = store::BlankRecord();
 
-  // 10. Open and claim; No or Cancel in the open-failure dialog ends the program.
+  // Open and claim; No or Cancel in the open-failure dialog ends the program.
   const std::string asked = app.db.directory + app.db.name;
   OpenDatabaseOrEnd(app);
   if (app.db.directory + app.db.name != asked) {
@@ -171,23 +175,23 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
   }
   CheckRestoredList(app);
 
-  // 11, 12. Empty fields and the clipboard strip; the free space report after a backup.
-  if (app.hooks.clear_fields) app.hooks.clear_fields(app);
+  // Empty fields and the clipboard strip; the free space report after a backup.
+  if (app.screens.main) app.screens.main->ClearFields();
   ui::ShowClipboard(app.tk());
   if (app.carried.free_space_report) {
-    if (app.hooks.free_space_report) app.hooks.free_space_report(app);
+    if (app.screens.main) app.screens.main->FreeSpaceReport();
     app.carried.free_space_report = false;
   }
 
-  // 13. The first screen.
+  // The first screen: Autoget, else a record range or every record, else what was restored.
   if (app.carried.autoget || app.carried.resorted_files) {
     app.carried.resorted_files = false;
     Autoget(app);
   } else {
-    if (app.command_line.range == RangeOption::kRange) {
+    if (line.range == RangeOption::kRange) {
       retrieval::RecordRangeFetch(app.db, *app.list, line.range_first, line.range_last);
-      app.command_line.range = RangeOption::kNone;
-    } else if (app.command_line.range == RangeOption::kAll) {
+      line.range = RangeOption::kNone;
+    } else if (line.range == RangeOption::kAll) {
       retrieval::KeyScan(app.db, *app.list, "*.*");
     }
     ShowFirstScreen(app);
@@ -198,12 +202,13 @@ std::optional<int> StartUp(App& app, const std::vector<std::string>& params,
 }
 
 int RunQdMain(dos::Machine& dos, const std::vector<std::string>& params,
-              const DeviceFactory& make_device, const HookInstaller& install_hooks) {
-  App app(dos);
-  if (install_hooks) install_hooks(app);
+              const DeviceFactory& make_device, const ScreenInstaller& install_screens) {
+  const std::unique_ptr<session::Session> app = NewSession(dos);
   try {
-    if (const std::optional<int> code = StartUp(app, params, make_device)) return *code;
-    MainLoop(app);
+    if (const std::optional<int> code = StartUp(*app, params, make_device, install_screens)) {
+      return *code;
+    }
+    MainLoop(*app);
   } catch (const Termination& end) {
     return end.exit_code;
   }

@@ -1,11 +1,12 @@
 #include "shell/terminate.h"
 
-#include "shell/app.h"
+#include "session/session.h"
+#include "shell/terminate.h"
 #include "ui/graphics.h"
 
 namespace shell {
 
-void EndProgram(App& app, int exit_code) {
+void EndProgram(session::Session& app, int exit_code) {
   if (app.toolkit) ui::CloseGraphics(app.tk());
   if (!app.start_directory.empty()) {
     // Back to the drive and directory the program started in. Nothing can be reported any
@@ -18,7 +19,7 @@ void EndProgram(App& app, int exit_code) {
   throw Termination{exit_code};
 }
 
-void Terminate(App& app) {
+void Terminate(session::Session& app) {
   EndProgram(app, 0);
 }
 

@@ -48,18 +48,27 @@ FullDatabase* DatabaseOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-// The MAIN screen drawn in full with the shown record of the full Database.
+// The MAIN screen drawn in full with the shown record of the full Database, which the session
+// borrows for the while.
 struct ShownMainScreen {
-  explicit ShownMainScreen(FullDatabase& full)
-      : device(nullptr), tk(device), ctx(tk, *full.machine, settings, full.db, *full.list, modes) {
-    ui::DrawMainScreen(tk, ui::Redraw::kFull);
-    mainscreen::ShowRecord(ctx);
+  explicit ShownMainScreen(FullDatabase& full_in)
+      : full(full_in), device(nullptr), session(*full.machine) {
+    session.db = std::move(full.db);
+    session.list = std::move(full.list);
+    session.toolkit = std::make_unique<ui::Toolkit>(device);
+    ctx = std::make_unique<mainscreen::MainScreen>(session);
+    ui::DrawMainScreen(session.tk(), ui::Redraw::kFull);
+    mainscreen::ShowRecord(*ctx);
   }
+  ~ShownMainScreen() {
+    ctx.reset();
+    full.db = std::move(session.db);
+    full.list = std::move(session.list);
+  }
+  FullDatabase& full;
   video::HeadlessDevice device;
-  ui::Toolkit tk;
-  config::Settings settings;
-  session::ListModes modes;
-  mainscreen::MainContext ctx;
+  session::Session session;
+  std::unique_ptr<mainscreen::MainScreen> ctx;
 };
 
 void BM_StepToNextRecord(benchmark::State& state) {
@@ -67,7 +76,7 @@ void BM_StepToNextRecord(benchmark::State& state) {
   if (full == nullptr) return;
   ShownMainScreen screen(*full);
   for (auto _ : state) {
-    mainscreen::StepItem(screen.ctx, mainscreen::Direction::kNext);
+    mainscreen::StepItem(*screen.ctx, mainscreen::Direction::kNext);
     benchmark::DoNotOptimize(screen.device.screen().data());
   }
   state.counters["records"] = full->db.slot_count;
@@ -80,7 +89,7 @@ void BM_ShowSameRecordAgain(benchmark::State& state) {
   if (full == nullptr) return;
   ShownMainScreen screen(*full);
   for (auto _ : state) {
-    mainscreen::ShowRecord(screen.ctx);
+    mainscreen::ShowRecord(*screen.ctx);
     benchmark::DoNotOptimize(screen.device.screen().data());
   }
 }

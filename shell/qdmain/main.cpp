@@ -2,16 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "mainscreen/main_screen.h"
 #include "platform/automation/trace.h"
 #include "platform/dos/dos.h"
 #include "platform/video/device.h"
-#include "shell/main_screen_hooks.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> params(argv + 1, argv + argc);
   dos::Machine dos = dos::Machine::FromProcess();
   const int code = shell::RunQdMain(
-      dos, params, [] { return video::CreateDevice("QDMain"); }, shell::InstallMainScreenHooks);
+      dos, params, [] { return video::CreateDevice("QDMain"); },
+      [](session::Session& s) { s.screens.main = std::make_unique<mainscreen::MainScreen>(s); });
   return automation::Exit(code);
 }

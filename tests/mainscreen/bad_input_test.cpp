@@ -42,8 +42,8 @@ TEST_F(BadInputTest, OverlongTextLengthsAreShownCutAndWrittenBackWithinCapacity)
   ShowRecord(*ctx_);
   ASSERT_TRUE(BreakJoin(*ctx_));
   EXPECT_EQ(Read(slot).data.supp1.length, 20);
-  EXPECT_TRUE(reporter_.operations.empty());
-  EXPECT_EQ(reporter_.corruptions, 0);
+  EXPECT_TRUE(reporter_->operations.empty());
+  EXPECT_EQ(reporter_->corruptions, 0);
 }
 
 TEST_F(BadInputTest, JoinsToDeletedAndMissingSlotsShowEmptyRowsThatCannotBeFollowed) {
@@ -82,8 +82,8 @@ TEST_F(BadInputTest, JoinsToDeletedAndMissingSlotsShowEmptyRowsThatCannotBeFollo
   EXPECT_EQ(j.highlighted, 3);
   FollowJoin(*ctx_);
   EXPECT_EQ(ctx_->screen.shown_slot, live);
-  EXPECT_TRUE(reporter_.operations.empty());
-  EXPECT_EQ(reporter_.corruptions, 0);
+  EXPECT_TRUE(reporter_->operations.empty());
+  EXPECT_EQ(reporter_->corruptions, 0);
 }
 
 TEST_F(BadInputTest, AnItemSlotOutsideTheFilesShowsAnEmptyPanelAndIsRefused) {
@@ -96,7 +96,7 @@ TEST_F(BadInputTest, AnItemSlotOutsideTheFilesShowsAnEmptyPanelAndIsRefused) {
   EXPECT_FALSE(RedateToToday(*ctx_));
   ProgramBox(*ctx_, false);
   EXPECT_EQ(device_->beeps, 4);
-  EXPECT_EQ(reporter_.corruptions, 0);
+  EXPECT_EQ(reporter_->corruptions, 0);
 }
 
 TEST_F(BadInputTest, ADeletedRecordLeftOnTheListShowsAnEmptyPanelAndOnlyDelTakesIt) {
@@ -109,9 +109,9 @@ TEST_F(BadInputTest, ADeletedRecordLeftOnTheListShowsAnEmptyPanelAndOnlyDelTakes
   EXPECT_FALSE(AnyPixel(55, 95, 214, 102, tk_->colours.TextColor));
   EXPECT_FALSE(AnyPixel(472, 145, 495, 152, tk_->colours.TextColor));  // no day "255"
   items_->paste_source = static_cast<int16_t>(kept);
-  session::PasteChecks checks{};
+  session::PasteChecks& checks = session_->carried.paste_marks;
+  checks = {};
   checks[session::paste::kTopic] = 1;
-  ctx_->paste_checks = &checks;
   EXPECT_FALSE(ModifyShownRecord(*ctx_));
   EXPECT_FALSE(RedateToToday(*ctx_));
   EXPECT_FALSE(PasteRecord(*ctx_));

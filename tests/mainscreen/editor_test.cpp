@@ -251,7 +251,7 @@ TEST_F(EditorTest, ModIsRefusedInJoinModeAndWithoutAnItem) {
   EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));  // empty ItemList
   Add("a");
   DrawScreen();
-  modes_.StartJoin(static_cast<int16_t>(items_->Entry(1)));
+  modes_->StartJoin(static_cast<int16_t>(items_->Entry(1)));
   EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));
   EXPECT_EQ(device_->beeps, 2);
 }

@@ -34,7 +34,7 @@ TEST_F(JoinsTest, StepWrapsAtBothEndsAndBeepsWithOneItemOrInJoinMode) {
   EXPECT_EQ(ctx_->screen.shown_slot, b);
   EXPECT_EQ(items_->retrace_depth, 3);
   EXPECT_EQ(items_->retrace[2], c);
-  modes_.StartJoin(S(b));
+  modes_->StartJoin(S(b));
   StepItem(*ctx_, Direction::kNext);
   EXPECT_EQ(device_->beeps, 3);
   EXPECT_EQ(ctx_->screen.shown_slot, b);
@@ -51,11 +51,11 @@ TEST_F(JoinsTest, JoinFollowAndRetraceThroughARecordOutsideTheList) {
   DrawScreen();
 
   JoinCommand(*ctx_);
-  ASSERT_TRUE(modes_.join_mode);
-  EXPECT_EQ(modes_.join_source, a);
+  ASSERT_TRUE(modes_->join_mode);
+  EXPECT_EQ(modes_->join_source, a);
   EXPECT_TRUE(tk_->layout.main.join.down);
   ASSERT_TRUE(CompleteJoin(*ctx_, S(c)));
-  EXPECT_FALSE(modes_.join_mode);
+  EXPECT_FALSE(modes_->join_mode);
   EXPECT_FALSE(tk_->layout.main.join.down);
   EXPECT_EQ(JoinsOf(a), std::vector<int16_t>{S(c)});
   EXPECT_EQ(JoinsOf(c), std::vector<int16_t>{S(a)});
@@ -65,10 +65,10 @@ TEST_F(JoinsTest, JoinFollowAndRetraceThroughARecordOutsideTheList) {
   JoinCommand(*ctx_);
   EXPECT_FALSE(CompleteJoin(*ctx_, S(c)));
   EXPECT_FALSE(CompleteJoin(*ctx_, S(a)));
-  EXPECT_TRUE(modes_.join_mode);
+  EXPECT_TRUE(modes_->join_mode);
   EXPECT_EQ(device_->beeps, 2);
   JoinCommand(*ctx_);  // J again cancels
-  EXPECT_FALSE(modes_.join_mode);
+  EXPECT_FALSE(modes_->join_mode);
 
   DrawScreen();
   EXPECT_EQ(ctx_->screen.joins.count, 1);
@@ -140,16 +140,16 @@ TEST_F(JoinsTest, EnterWithoutJoinsBeepsAndJoinIsRefusedOnAFullRecord) {
   ShowRecord(*ctx_);
   EXPECT_EQ(ctx_->screen.joins.count, 8);
   JoinCommand(*ctx_);
-  EXPECT_FALSE(modes_.join_mode);
+  EXPECT_FALSE(modes_->join_mode);
   EXPECT_EQ(device_->beeps, 2);
   // A picked record with eight joins is refused too.
   const int b = Add("b");
   MakeCurrent(b);
   ShowRecord(*ctx_);
   JoinCommand(*ctx_);
-  ASSERT_TRUE(modes_.join_mode);
+  ASSERT_TRUE(modes_->join_mode);
   EXPECT_FALSE(CompleteJoin(*ctx_, S(a)));
-  EXPECT_TRUE(modes_.join_mode);
+  EXPECT_TRUE(modes_->join_mode);
 }
 
 TEST_F(JoinsTest, RetracePast256ShowsFullyRetraced) {
@@ -177,7 +177,7 @@ TEST_F(JoinsTest, BreakRemovesTheHighlightedJoinFromBothRecords) {
   JoinDirectly(c, b);
   MakeCurrent(a);
   DrawScreen();
-  EXPECT_FALSE(CanBreak(*ctx_) && modes_.join_mode);
+  EXPECT_FALSE(CanBreak(*ctx_) && modes_->join_mode);
   MoveJoinHighlight(*ctx_, true);  // c
   ASSERT_TRUE(BreakJoin(*ctx_));
   EXPECT_EQ(JoinsOf(a), (std::vector<int16_t>{S(b), S(d)}));

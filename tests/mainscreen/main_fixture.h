@@ -1,24 +1,28 @@
 // A MAIN screen on the headless device over a Database "D:\TEST" in a temporary drive: a
-// toolkit, settings, an ItemList and the list modes, a MainContext over them, a reporter
-// that records what the store reports, and helpers that add and join records directly.
+// session (toolkit, settings, ItemList, list modes), a MainScreen over it, shell services that
+// record what the store reports and stand in for the hand-off, and helpers that add and join
+// records directly.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "session/item_list.h"
 #include "mainscreen/mainscreen.h"
 #include "platform/dos/dos.h"
 #include "platform/video/headless.h"
+#include "session/item_list.h"
+#include "session/session.h"
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/database.h"
 #include "tests/support/queued_keys.h"
 #include "tests/support/temp_files.h"
+#include "ui/buttons.h"
 #include "ui/draw.h"
 #include "ui/settings.h"
 #include "ui/toolkit.h"
@@ -36,15 +40,27 @@ class CountingDevice : public video::HeadlessDevice {
   int beeps = 0;
 };
 
-struct Reporter : store::FailureReporter {
+// The shell's services as the tests need them: failures recorded, the open-failure question
+// cancelled, and the record's program handed to run_record_program (a beep when unset, as
+// when nothing can run it).
+struct Reporter : session::ShellServices {
+  explicit Reporter(session::Session& s) : session(s) {}
   std::vector<int> operations;
   int corruptions = 0;
+  std::function<void()> run_record_program;
   void FileError(int operation, dos::Error) override { operations.push_back(operation); }
   void Corruption() override { ++corruptions; }
-};
-
-struct CancelDialog : store::OpenFailureDialog {
   store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
+  void ClearRecordArea() override {}
+  void RedrawCaption() override {}
+  void RunRecordProgram() override {
+    if (run_record_program) {
+      run_record_program();
+    } else {
+      ui::Beep(session.tk());
+    }
+  }
+  session::Session& session;
 };
 
 using test_support::QueueKeys;
@@ -112,25 +128,31 @@ class MainTest : public testing::Test {
     host.working_directory = (root_ / "d").string();
     machine_ = std::make_unique<dos::Machine>(host);
 
-    db_ = std::make_unique<store::Database>();
-    db_->dos = machine_.get();
-    db_->reporter = &reporter_;
+    session_ = std::make_unique<session::Session>(*machine_);
+    auto reporter = std::make_unique<Reporter>(*session_);
+    reporter_ = reporter.get();
+    session::InstallShell(*session_, std::move(reporter));
+    db_ = &session_->db;
+    modes_ = &session_->modes;
     store::SetDatabaseName(*db_, "D:\\", "TEST");
-    CancelDialog dialog;
-    ASSERT_TRUE(store::OpenDatabase(*db_, dialog));
+    ASSERT_TRUE(store::OpenDatabase(*db_, *reporter_));
 
     device_ = std::make_unique<CountingDevice>();
     RemakeContext();
   }
 
-  // A new toolkit and MainContext for settings changed after the start.
+  // A new toolkit, ItemList and MainScreen for settings changed after the start.
   void RemakeContext() {
+    session_->settings = settings_;
     ui::Style style = ui::StyleFromSettings(settings_);
     style.ButtonBounceDelay = 0;
-    tk_ = std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(settings_), style);
-    items_ = std::make_unique<session::ItemList>();
-    ctx_ = std::make_unique<mainscreen::MainContext>(*tk_, *machine_, settings_, *db_, *items_,
-                                                     modes_);
+    ctx_.reset();
+    session_->toolkit =
+        std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(settings_), style);
+    tk_ = session_->toolkit.get();
+    session_->list = std::make_unique<session::ItemList>();
+    items_ = session_->list.get();
+    ctx_ = std::make_unique<mainscreen::MainScreen>(*session_);
   }
 
   void TearDown() override {
@@ -138,6 +160,8 @@ class MainTest : public testing::Test {
       db_->index_file.Close();
       db_->data_file.Close();
     }
+    ctx_.reset();
+    session_.reset();
     std::filesystem::remove_all(root_);
   }
 
@@ -203,7 +227,7 @@ class MainTest : public testing::Test {
   // The full MAIN screen with the current item shown.
   void DrawScreen() {
     ui::DrawMainScreen(*tk_, ui::Redraw::kFull);
-    mainscreen::ForgetRecordPanel(*ctx_, mainscreen::activity::kNone);
+    session::MarkRecordAreaDrawnOver(*session_, session::activity::kNone);
     ASSERT_TRUE(mainscreen::ShowRecord(*ctx_));
   }
 
@@ -234,8 +258,8 @@ class MainTest : public testing::Test {
     for (const auto& problem : check.report.problems) {
       ADD_FAILURE() << "rule " << problem.rule << ": " << problem.text;
     }
-    EXPECT_TRUE(reporter_.operations.empty());
-    EXPECT_EQ(reporter_.corruptions, 0);
+    EXPECT_TRUE(reporter_->operations.empty());
+    EXPECT_EQ(reporter_->corruptions, 0);
   }
 
   void WriteHostFile(const std::string& relative, const std::string& bytes = "x") {
@@ -243,15 +267,16 @@ class MainTest : public testing::Test {
   }
 
   std::filesystem::path root_;
-  config::Settings settings_;
-  Reporter reporter_;
+  config::Settings settings_;  // what RemakeContext gives the session
   std::unique_ptr<dos::Machine> machine_;
-  std::unique_ptr<store::Database> db_;
   std::unique_ptr<CountingDevice> device_;
-  std::unique_ptr<ui::Toolkit> tk_;
-  std::unique_ptr<session::ItemList> items_;
-  session::ListModes modes_;
-  std::unique_ptr<mainscreen::MainContext> ctx_;
+  std::unique_ptr<session::Session> session_;
+  Reporter* reporter_ = nullptr;   // the session's shell services
+  store::Database* db_ = nullptr;  // the session's
+  ui::Toolkit* tk_ = nullptr;      // the session's
+  session::ItemList* items_ = nullptr;
+  session::ListModes* modes_ = nullptr;
+  std::unique_ptr<mainscreen::MainScreen> ctx_;
 };
 
 }  // namespace maintest

@@ -139,10 +139,10 @@ TEST_F(PanelTest, AddedIsShownAfterAddAndErasedWhenEditingStarts) {
 TEST_F(PanelTest, AddIsRefusedInJoinModeAndShowsFileFullWhenFull) {
   Add("a");
   DrawScreen();
-  modes_.StartJoin(0);
+  modes_->StartJoin(0);
   EXPECT_FALSE(AddBlankRecord(*ctx_));
   EXPECT_EQ(device_->beeps, 1);
-  modes_.EndJoin();
+  modes_->EndJoin();
   db_->slot_count = store::kMaxSlots;  // as if the files held 32,000 records, none free
   EXPECT_FALSE(AddBlankRecord(*ctx_));
   EXPECT_EQ(tk_->status_shown, ui::status::kFileFull);
@@ -183,10 +183,10 @@ TEST_F(PanelTest, PasteTakesOnlyTheTickedFieldsAndNeverTheJoins) {
   items_->paste_index.year = 1977;
   items_->paste_data.topic.Set("pasted topic");
   items_->paste_data.joins.fill(static_cast<int16_t>(target));
-  session::PasteChecks checks{};
+  session::PasteChecks& checks = session_->carried.paste_marks;
+  checks = {};
   checks[session::paste::kDayAndMonth] = 1;
   checks[session::paste::kTopic] = 1;
-  ctx_->paste_checks = &checks;
   MakeCurrent(target);
   DrawScreen();
   ASSERT_TRUE(CanPaste(*ctx_));
@@ -216,7 +216,7 @@ TEST_F(PanelTest, FreeSpaceReportWaitsForAnyInput) {
   FreeSpaceReport(*ctx_);
   EXPECT_TRUE(AnyPixel(149, 185, 292, 192, ui::colour::kRed));
   EXPECT_TRUE(AnyPixel(317, 185, 400, 192, C().BasicBackGround));
-  EXPECT_EQ(ctx_->screen.last_activity, activity::kFreeSpace);
+  EXPECT_EQ(session_->last_activity, activity::kFreeSpace);
   EXPECT_EQ(tk_->mouse.max_x, 639);  // released
 }
 

@@ -92,7 +92,7 @@ TEST_F(ProgramBoxTest, CheckResultIsDrawnInTheResultCell) {
   WriteHostFile("BIN/EDIT.EXE");
   AddWithProgram("D:\\BIN\\EDIT.EXE");
   bool shown_in_box = false;
-  ctx_->run_record_program = [&] { shown_in_box = ResultShown(); };
+  reporter_->run_record_program = [&] { shown_in_box = ResultShown(); };
   Keys({"C", "R", "A"});
   ProgramBox(*ctx_, false);
   EXPECT_TRUE(shown_in_box);
@@ -102,7 +102,7 @@ TEST_F(ProgramBoxTest, BoxIsFilledWithTheBackgroundAndOutlinedInBlack) {
   AddWithProgram("EDIT.EXE", "readme.txt");
   const ui::Colours& c = tk_->colours;
   int runs = 0;
-  ctx_->run_record_program = [&] {  // the box as it is on the screen
+  reporter_->run_record_program = [&] {  // the box as it is on the screen
     ++runs;
     EXPECT_EQ(Pixel(300, 170), c.BasicBackGround);  // fill, also around the fields
     EXPECT_EQ(Pixel(60, 260), c.BasicBackGround);
@@ -172,7 +172,7 @@ TEST_F(ProgramBoxTest, RunGoesThroughTheCallbackWithThePointerConfinedToTheBox) 
   std::string program;
   ui::MouseState mouse_in_box;
   int x = 0, y = 0, buttons = 0;
-  ctx_->run_record_program = [&] {
+  reporter_->run_record_program = [&] {
     ++runs;
     program = db_->current.data.program.Get();
     mouse_in_box = tk_->mouse;
@@ -194,19 +194,19 @@ TEST_F(ProgramBoxTest, RunGoesThroughTheCallbackWithThePointerConfinedToTheBox) 
   EXPECT_EQ(tk_->mouse.max_x, 639);
   EXPECT_EQ(tk_->mouse.max_y, 479);
   // The record panel is whole again.
-  EXPECT_EQ(ctx_->screen.last_activity, activity::kRecordPanel);
+  EXPECT_EQ(session_->last_activity, activity::kRecordPanel);
   EXPECT_FALSE(AnyPixel(75, 208, 130, 212, tk_->colours.UnderLines));  // "Program" is gone
 }
 
 TEST_F(ProgramBoxTest, F4RunsAtOnceAndExecIsRefusedInJoinModeOrWithoutAnItem) {
   int runs = 0;
-  ctx_->run_record_program = [&] { ++runs; };
+  reporter_->run_record_program = [&] { ++runs; };
   ProgramBox(*ctx_, true);  // no item
   EXPECT_EQ(device_->beeps, 1);
   const int slot = AddWithProgram("EDIT.EXE");
   ProgramBox(*ctx_, true);
   EXPECT_EQ(runs, 1);
-  modes_.StartJoin(static_cast<int16_t>(slot));
+  modes_->StartJoin(static_cast<int16_t>(slot));
   ProgramBox(*ctx_, false);
   EXPECT_EQ(device_->beeps, 2);
   EXPECT_EQ(runs, 1);

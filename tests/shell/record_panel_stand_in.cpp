@@ -1,13 +1,13 @@
 #include "tests/shell/record_panel_stand_in.h"
 
-#include "shell/app.h"
+#include "session/session.h"
 #include "store/chains.h"
 #include "ui/draw.h"
 
-namespace shell {
+namespace shelltest {
 namespace {
 
-void ShowRecordStandIn(App& app) {
+void ShowRecordStandIn(session::Session& app) {
   ui::Toolkit& tk = app.tk();
   session::ItemList& list = *app.list;
   ui::DrawPanel(tk, tk.layout.main.record);
@@ -21,7 +21,7 @@ void ShowRecordStandIn(App& app) {
   ui::DrawText(tk, 55, 145, app.db.current.index.key.Get(), tk.colours.TextColor);
 }
 
-void AddBlankRecordStandIn(App& app) {
+void AddBlankRecordStandIn(session::Session& app) {
   app.db.current = store::BlankRecord();
   const std::optional<int> slot = store::AddRecord(app.db, app.db.current, *app.list);
   if (!slot) return;
@@ -30,14 +30,14 @@ void AddBlankRecordStandIn(App& app) {
   ui::DrawText(app.tk(), 263, 95, "ADDED", app.tk().colours.MessageColor);
 }
 
-void DeleteShownRecordStandIn(App& app) {
+void DeleteShownRecordStandIn(session::Session& app) {
   const std::optional<int16_t> slot = app.list->CurrentSlot();
   if (!slot) return;
   if (store::DeleteRecord(app.db, *app.list)) app.list->RemoveFromRetrace(*slot);
   ShowRecordStandIn(app);
 }
 
-void StepItemStandIn(App& app, bool forward) {
+void StepItemStandIn(session::Session& app, bool forward) {
   session::ItemList& list = *app.list;
   if (list.count < 2) return;
   if (const std::optional<int16_t> slot = list.CurrentSlot()) list.PushRetrace(*slot);
@@ -51,14 +51,12 @@ void StepItemStandIn(App& app, bool forward) {
 
 }  // namespace
 
-void InstallStandInHooks(App& app) {
-  ScreenHooks& h = app.hooks;
+void InstallStandInHooks(TestHooks& h) {
   h.show_record = ShowRecordStandIn;
-  h.draw_record_panel = ShowRecordStandIn;
-  h.clear_fields = [](App& a) { ui::DrawPanel(a.tk(), a.tk().layout.main.record); };
+  h.clear_fields = [](session::Session& a) { ui::DrawPanel(a.tk(), a.tk().layout.main.record); };
   h.add_blank_record = AddBlankRecordStandIn;
   h.delete_shown_record = DeleteShownRecordStandIn;
   h.step_item = StepItemStandIn;
 }
 
-}  // namespace shell
+}  // namespace shelltest

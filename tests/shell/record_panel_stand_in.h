@@ -4,10 +4,10 @@
 // ItemList.
 #pragma once
 
-namespace shell {
+#include "tests/shell/fake_screens.h"
 
-struct App;
+namespace shelltest {
 
-void InstallStandInHooks(App& app);
+void InstallStandInHooks(TestHooks& hooks);
 
-}  // namespace shell
+}  // namespace shelltest

@@ -160,24 +160,24 @@ TEST_F(RunTest, ModesRefuseTheirCommands) {
     Reset();
     MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
     int calls = 0;
-    shell::ScreenHooks& h = app_->hooks;
+    TestHooks& h = hooks_;
     const bool join = mode.join;
-    h.help = [join](shell::App& a) {
+    h.help = [join](session::Session& a) {
       if (join) {
         a.modes.StartJoin(0);
       } else {
         a.modes.select_mode = true;
       }
     };
-    h.get = h.search = [&calls](shell::App&) {
+    h.get = h.search = [&calls](session::Session&) {
       ++calls;
-      return shell::GetOutcome{false, true};  // cancelled: back to the MAIN screen
+      return session::GetOutcome{false, true};  // cancelled: back to the MAIN screen
     };
-    h.redate_to_today = h.list_screen = [&calls](shell::App&) { ++calls; };
-    h.move_join_highlight = [&calls](shell::App&, shell::JoinsMove, int) { ++calls; };
-    h.program_box = [&calls](shell::App&, bool) { ++calls; };
-    h.step_item = [&calls](shell::App&, bool) { ++calls; };
-    h.joins_view = [](const shell::App&) { return shell::JoinsView{2, 1, 32767}; };
+    h.redate_to_today = h.list_screen = [&calls](session::Session&) { ++calls; };
+    h.move_join_highlight = [&calls](session::Session&, session::JoinsMove, int) { ++calls; };
+    h.program_box = [&calls](session::Session&, bool) { ++calls; };
+    h.step_item = [&calls](session::Session&, bool) { ++calls; };
+    h.joins_view = [](const session::Session&) { return session::JoinsView{2, 1, 32767}; };
     device_->Char('H');
     for (const input::Key& k : mode.refused) device_->Key(k);
     for (const input::Key& k : mode.allowed) device_->Key(k);
@@ -197,7 +197,7 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
   namespace st = ui::status;
   struct Case {
     const char* name;
-    std::function<void(shell::App&)> state;
+    std::function<void(session::Session&)> state;
     input::Key key;
     std::vector<int> at_beeps;
     int at_next_wait;          // the status while the next input is awaited
@@ -206,7 +206,7 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
   const auto ch = [](char c) { return input::KeyFromChar(static_cast<uint8_t>(c)); };
   const Case cases[] = {
       {"file full",
-       [](shell::App& a) { a.db.slot_count = store::kMaxSlots; },
+       [](session::Session& a) { a.db.slot_count = store::kMaxSlots; },
        ch('A'),
        {st::kFileFull},
        st::kFileFull},
@@ -216,13 +216,13 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
       {"delete", {}, ch('D'), {st::kReady}, st::kDeleting},
       {"dos", {}, ch('O'), {st::kReady}, st::kDos},
       {"break", {}, ch('B'), {st::kReady}, st::kBreaking},
-      {"paste", [](shell::App& a) { a.list->paste_source = 0; }, ch('P'), {}, st::kPasting},
+      {"paste", [](session::Session& a) { a.list->paste_source = 0; }, ch('P'), {}, st::kPasting},
   };
   for (const Case& c : cases) {
     Reset();
     MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
-    app_->hooks.get = [](shell::App&) { return shell::GetOutcome{false, false}; };
-    app_->hooks.joins_view = [](const shell::App&) { return shell::JoinsView{2, 1, 32767}; };
+    hooks_.get = [](session::Session&) { return session::GetOutcome{false, false}; };
+    hooks_.joins_view = [](const session::Session&) { return session::JoinsView{2, 1, 32767}; };
     std::vector<int> at_beeps, at_waits;
     bool counting = false;
     device_->on_beep = [&] {
@@ -231,7 +231,7 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
     device_->on_wait = [&] {
       if (counting) at_waits.push_back(app_->tk().status_shown);
     };
-    app_->hooks.help = [&c, &counting](shell::App& a) {
+    hooks_.help = [&c, &counting](session::Session& a) {
       if (c.state) c.state(a);
       counting = true;
     };
@@ -256,8 +256,8 @@ TEST_F(RunTest, RefusalsAndConfirmationsShowTheirStatusMessages) {
 TEST_F(RunTest, EscEndsJoinModeInsteadOfOpeningTheList) {
   MakeDatabase({{1, 1, 1990, "A"}});
   int lists = 0;
-  app_->hooks.help = [](shell::App& a) { a.modes.StartJoin(0); };
-  app_->hooks.list_screen = [&lists](shell::App&) { ++lists; };
+  hooks_.help = [](session::Session& a) { a.modes.StartJoin(0); };
+  hooks_.list_screen = [&lists](session::Session&) { ++lists; };
   for (input::Key k : {input::KeyFromChar('H'), input::Key{27, 1}, input::Key{27, 1}}) {
     device_->Key(k);
   }
@@ -269,7 +269,7 @@ TEST_F(RunTest, EscEndsJoinModeInsteadOfOpeningTheList) {
 TEST_F(RunTest, JoinThatTheMainScreenRefusesBeeps) {
   MakeDatabase({{1, 1, 1990, "A"}});
   int starts = 0;
-  app_->hooks.start_join = [&starts](shell::App&) { ++starts; };  // refuses: join mode stays off
+  hooks_.start_join = [&starts](session::Session&) { ++starts; };  // refuses: join mode stays off
   device_->Char('J');
   EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp);
   EXPECT_EQ(starts, 1);
@@ -411,7 +411,7 @@ TEST_F(RunTest, CommandErrorReopensGraphicsAndEnds) {
 TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
   MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}, {3, 1, 1990, "C"}});
   // "Help" stands in for the commands that fill the PasteBuffer, the clipboard and the rest.
-  app_->hooks.help = [](shell::App& a) {
+  hooks_.help = [](session::Session& a) {
     a.list->paste_source = 2;
     a.list->paste_data.topic.Set("PASTED");
     a.carried.paste_marks[0] = 1;

@@ -16,9 +16,11 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_lock.h"
 #include "platform/video/headless.h"
-#include "shell/app.h"
+#include "session/session.h"
 #include "shell/main_loop.h"
+#include "shell/reporter.h"
 #include "shell/startup.h"
+#include "shell/terminate.h"
 #include "tests/shell/record_panel_stand_in.h"
 #include "tests/support/lookup_fields.h"
 #include "tests/support/temp_files.h"
@@ -110,8 +112,9 @@ class ShellTest : public ::testing::Test {
     app_.reset();
     pending_device_ = std::make_unique<TestDevice>();
     device_ = pending_device_.get();
-    app_ = std::make_unique<shell::App>(*machine_);
-    shell::InstallStandInHooks(*app_);
+    app_ = shell::NewSession(*machine_);
+    hooks_ = TestHooks{};
+    InstallStandInHooks(hooks_);
   }
   // A fresh App on an emptied drive.
   void Reset() {
@@ -124,6 +127,7 @@ class ShellTest : public ::testing::Test {
     const shell::DeviceFactory factory = [&]() -> std::unique_ptr<video::Device> {
       return std::move(pending_device_);
     };
+    PlugInFakeScreens(*app_, hooks_);
     try {
       if (const std::optional<int> code = shell::StartUp(*app_, params, factory)) return *code;
       shell::MainLoop(*app_);
@@ -155,7 +159,8 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<dos::Machine> machine_;
   std::unique_ptr<TestDevice> pending_device_;  // until the run takes it
   TestDevice* device_ = nullptr;                // the App's device once the run has taken it
-  std::unique_ptr<shell::App> app_;
+  std::unique_ptr<session::Session> app_;
+  TestHooks hooks_;  // the screens' commands, plugged in by Run
 };
 
 }  // namespace shelltest

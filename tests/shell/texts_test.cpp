@@ -100,7 +100,7 @@ TEST(KeyMap, KeysBecomeCommands) {
   }
   EXPECT_TRUE(shell::DecodeMainKey(k::kF4, false).run_at_once);
   EXPECT_FALSE(shell::DecodeMainKey('E', false).run_at_once);
-  EXPECT_EQ(shell::DecodeMainKey(k::kShiftTab, false).move, shell::JoinsMove::kBackward);
+  EXPECT_EQ(shell::DecodeMainKey(k::kShiftTab, false).move, session::JoinsMove::kBackward);
 }
 
 TEST(RecordProgram, OnlyRunnableNamesAreHandedOver) {

@@ -1,20 +1,19 @@
-// What the MAIN screen's record operations work on: references to the program's toolkit,
-// DOS machine, settings, open Database, ItemList and list modes, plus the MAIN screen's own
-// state (the screen fields, the joins panel, the last-activity marker). The program builds
-// one MainContext for the run and passes it to every call; tests build one around a
-// headless device and a Database in a temporary drive.
+// The MAIN screen: the session it shows (the toolkit, DOS machine, settings, open Database,
+// ItemList and list modes are the session's, named here for the operations that use them) and
+// its own state (the screen fields and the joins panel). The program makes one MainScreen once
+// the screens are laid out and plugs it into the session; every record operation of this
+// library takes it. Tests make one over a session with a headless device.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "config/settings.h"
 #include "mainscreen/record_fields.h"
 #include "platform/dos/dos.h"
-#include "session/carried_state.h"
 #include "session/item_list.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/values.h"
 #include "ui/toolkit.h"
@@ -47,16 +46,9 @@ struct DrawnJoinRow {
   uint8_t colour = 0;
 };
 
-// Last-activity markers. Drawing the record panel in full sets kRecordPanel; any other
-// activity that draws over the record area sets its own letter, so that the next ShowRecord
-// draws the panel in full again.
-namespace activity {
-inline constexpr char kRecordPanel = 'E', kListScreen = 'L', kDelete = 'D', kErrorReport = 'X',
-                      kBackup = 'B', kProgramBox = 'P', kFreeSpace = 'F', kNone = ' ';
-}  // namespace activity
+namespace activity = session::activity;
 
 struct MainScreenState {
-  char last_activity = activity::kNone;
   RecordFields fields = MakeRecordFields(config::DateOrder::UK);
   JoinsState joins;
   int16_t shown_slot = store::kNone;  // the slot whose record the panel shows
@@ -70,10 +62,12 @@ struct MainScreenState {
   bool added_shown = false;       // "ADDED" is on the screen
 };
 
-struct MainContext {
-  MainContext(ui::Toolkit& tk_in, dos::Machine& dos_in, const config::Settings& settings_in,
-              store::Database& db_in, session::ItemList& items_in, session::ListModes& modes_in);
+class MainScreen final : public session::MainScreenView {
+ public:
+  // The session's toolkit must exist already.
+  explicit MainScreen(session::Session& session_in);
 
+  session::Session& session;
   ui::Toolkit& tk;
   dos::Machine& dos;
   const config::Settings& settings;
@@ -82,18 +76,30 @@ struct MainContext {
   session::ListModes& modes;
   MainScreenState screen;
 
-  // RunRecordProgram of the hand-off: checks the CurrentRecord's Program and hands it over
-  // (in the program it does not come back); returns, after a beep, only when the Program
-  // cannot be run. Unset: run beeps.
-  std::function<void()> run_record_program;
-  // The paste check flags used by PasteRecord (owned with the PasteBuffer).
-  const session::PasteChecks* paste_checks = nullptr;
+  // session::MainScreenView
+  void ShowRecord() override;
+  void ClearFields() override;
+  session::JoinsView Joins() const override;
+  void AddBlankRecord() override;
+  void DeleteShownRecord() override;
+  void ModifyShownRecord() override;
+  void StepItem(bool forward) override;
+  void StartJoin() override;
+  void CancelJoin() override;
+  void MoveJoinHighlight(session::JoinsMove move) override;
+  void FollowJoin() override;
+  void Retrace() override;
+  void BreakJoin() override;
+  void PasteRecord() override;
+  void RedateToToday() override;
+  void ProgramBox(bool run_at_once) override;
+  void FreeSpaceReport() override;
 };
 
 // Whether both halves of the record are marked live ("E").
 bool IsLiveRecord(const store::Record& record);
 // The slot of the ItemList's current item, or store::kNone when the list is empty.
-int16_t CurrentItemSlot(const MainContext& ctx);
+int16_t CurrentItemSlot(const MainScreen& ctx);
 // The ItemList position holding slot (the first one), or 0.
 int FindInItemList(const session::ItemList& items, int16_t slot);
 
