@@ -51,11 +51,9 @@ void SetJoinButton(MainScreen& ctx, bool down, bool draw) {
 }  // namespace
 
 bool StartJoin(MainScreen& ctx) {
+  // Only a record shown can be the JoinSource (not a deleted one on a stale list).
   const int16_t slot = ctx.screen.shown_slot;
-  if (ctx.modes.join_mode || ctx.modes.select_mode || slot == store::kNone ||
-      ctx.items.count == 0 || ctx.db.current.data.joins[store::kJoinPlaces - 1] != store::kNone) {
-    return false;
-  }
+  if (slot == store::kNone) return false;
   ctx.modes.StartJoin(slot);
   ctx.screen.join_count_at_start = static_cast<int>(
       std::count_if(ctx.db.current.data.joins.begin(), ctx.db.current.data.joins.end(),
@@ -67,23 +65,6 @@ bool StartJoin(MainScreen& ctx) {
 void CancelJoin(MainScreen& ctx) {
   ctx.modes.EndJoin();
   SetJoinButton(ctx, false, true);
-}
-
-void JoinCommand(MainScreen& ctx) {
-  ui::Button& button = ctx.tk.layout.main.join;
-  if (ctx.modes.select_mode) {
-    ui::PressButton(ctx.tk, button);
-    ui::Beep(ctx.tk);
-    return;
-  }
-  if (ctx.modes.join_mode) {
-    CancelJoin(ctx);
-    return;
-  }
-  if (StartJoin(ctx)) return;
-  button.down = false;
-  ui::PressButton(ctx.tk, button);
-  ui::Beep(ctx.tk);
 }
 
 bool CompleteJoin(MainScreen& ctx, int16_t picked) {
@@ -99,8 +80,7 @@ bool CompleteJoin(MainScreen& ctx, int16_t picked) {
 
 bool CanBreak(const MainScreen& ctx) {
   const JoinsState& j = ctx.screen.joins;
-  return !ctx.modes.join_mode && !ctx.modes.select_mode && ctx.screen.shown_slot != store::kNone &&
-         j.highlighted >= 1 && j.highlighted <= j.count;
+  return ctx.screen.shown_slot != store::kNone && j.highlighted >= 1 && j.highlighted <= j.count;
 }
 
 bool BreakJoin(MainScreen& ctx) {

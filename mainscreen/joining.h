@@ -10,12 +10,8 @@
 
 namespace mainscreen {
 
-// The J key and the "Join" button: in select mode the button is shown pressed and beeps; in
-// join mode the join is cancelled; otherwise join mode starts when there is a record with a
-// free eighth join place, else the button is shown pressed and beeps.
-void JoinCommand(MainScreen& ctx);
-// Starts join mode on the record shown ("Join" drawn down). False (nothing changed) when
-// there is no record shown, its eighth join place is used, or a mode is on.
+// Starts join mode on the record shown ("Join" drawn down). The command loop has checked the
+// modes, the list and the eighth join place; false (nothing changed) when no record is shown.
 bool StartJoin(MainScreen& ctx);
 // Ends join mode and draws "Join" up (J, the button or Esc in join mode).
 void CancelJoin(MainScreen& ctx);
@@ -25,7 +21,7 @@ void CancelJoin(MainScreen& ctx);
 // left up for the next drawing of the MAIN screen). True when the join was made.
 bool CompleteJoin(MainScreen& ctx, int16_t picked_slot);
 
-// Whether Break may be asked for: not in a mode and a join highlighted.
+// Whether there is a join to break: a record shown and a join highlighted.
 bool CanBreak(const MainScreen& ctx);
 // Removes the highlighted join from both records (after the confirmation); the rows below
 // move up, the highlight stays in range and the panel is redrawn. Beeps when CanBreak fails.

@@ -132,13 +132,8 @@ void DrawJoins(MainScreen& ctx) {
 
 namespace {
 
-// Whether the panel takes a move or click now: it beeps in select mode and does nothing
-// without joins.
+// Whether the panel takes a move or click: nothing moves without joins.
 bool PanelTakesInput(MainScreen& ctx) {
-  if (ctx.modes.select_mode) {
-    ui::Beep(ctx.tk);
-    return false;
-  }
   return ctx.screen.joins.count > 0;
 }
 

@@ -24,10 +24,6 @@ void MakeCurrent(MainScreen& ctx, int16_t slot) {
 
 void StepItem(MainScreen& ctx, Direction direction) {
   session::ItemList& items = ctx.items;
-  if (items.count < 2 || ctx.modes.join_mode) {
-    ui::Beep(ctx.tk);
-    return;
-  }
   items.PushRetrace(CurrentItemSlot(ctx));
   if (direction == Direction::kNext) {
     items.current = items.current >= items.count ? 1 : items.current + 1;
@@ -39,8 +35,7 @@ void StepItem(MainScreen& ctx, Direction direction) {
 
 void FollowJoin(MainScreen& ctx) {
   const JoinsState& j = ctx.screen.joins;
-  if (ctx.modes.select_mode || j.count == 0 || j.highlighted < 1 || j.highlighted > j.count ||
-      ctx.screen.shown_slot == store::kNone) {
+  if (j.highlighted < 1 || j.highlighted > j.count || ctx.screen.shown_slot == store::kNone) {
     ui::Beep(ctx.tk);
     return;
   }
@@ -57,16 +52,8 @@ void FollowJoin(MainScreen& ctx) {
 }
 
 void Retrace(MainScreen& ctx) {
-  if (ctx.modes.select_mode) {
-    ui::Beep(ctx.tk);
-    return;
-  }
   const std::optional<int16_t> back = ctx.items.PopRetrace();
-  if (!back) {
-    ui::ShowStatus(ctx.tk, ui::status::kFullyRetraced);
-    ui::Beep(ctx.tk);
-    return;
-  }
+  if (!back) return;
   const int16_t from = ctx.screen.shown_slot;
   MakeCurrent(ctx, *back);
   ShowRecord(ctx, Reached::kJoin, from);

@@ -243,8 +243,9 @@ std::optional<std::string> LocateProgram(const dos::Machine& dos, std::string_vi
 }
 
 void ProgramBox(MainScreen& ctx, bool run_at_once) {
+  // A slot outside the files (a damaged list) has no record to run.
   const int16_t slot = CurrentItemSlot(ctx);
-  if (ctx.modes.join_mode || slot == store::kNone || !store::IsStoredSlot(ctx.db, slot)) {
+  if (!store::IsStoredSlot(ctx.db, slot)) {
     ui::Beep(ctx.tk);
     return;
   }
@@ -258,7 +259,6 @@ void ProgramBox(MainScreen& ctx, bool run_at_once) {
     HandOverProgram(ctx);
     return;
   }
-  ui::ShowStatus(ctx.tk, ui::status::kExec);
   ProgramBoxSession(ctx, slot).Run();
 }
 

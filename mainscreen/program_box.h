@@ -10,9 +10,9 @@
 
 namespace mainscreen {
 
-// Refused (beep) in join mode and without a current item. With run_at_once (F4) the
-// record's program is run straight away; otherwise "Exec" and the box: run (R), Edit (E),
-// Check (C), Locate (L), Accept (A, Esc, Enter). The pointer is kept inside the box while it
+// The command loop has refused it in join mode and without a current item, and shown "Exec".
+// With run_at_once (F4) the record's program is run straight away; otherwise the box: run (R), Edit
+// (E), Check (C), Locate (L), Accept (A, Esc, Enter). The pointer is kept inside the box while it
 // is open; on leaving it is released and the record is shown again.
 void ProgramBox(MainScreen& ctx, bool run_at_once);
 

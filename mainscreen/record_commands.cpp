@@ -19,23 +19,9 @@ int16_t StoredCurrentSlot(const MainScreen& ctx) {
   return slot != store::kNone && store::IsStoredSlot(ctx.db, slot) ? slot : store::kNone;
 }
 
-bool InAMode(const MainScreen& ctx) {
-  return ctx.modes.join_mode || ctx.modes.select_mode;
-}
-
 }  // namespace
 
 bool AddBlankRecord(MainScreen& ctx) {
-  if (InAMode(ctx)) {
-    ui::Beep(ctx.tk);
-    return false;
-  }
-  if (!store::CanAdd(ctx.db)) {
-    ui::ShowStatus(ctx.tk, ui::status::kFileFull);
-    ui::Beep(ctx.tk);
-    return false;
-  }
-  ui::ShowStatus(ctx.tk, ui::status::kAdding);
   RecordFields& fields = ctx.screen.fields;
   LoadFields(fields, store::BlankRecord());
   store::Record& record = ctx.db.current;
@@ -53,7 +39,7 @@ bool AddBlankRecord(MainScreen& ctx) {
 }
 
 bool CanDelete(const MainScreen& ctx) {
-  return !InAMode(ctx) && StoredCurrentSlot(ctx) != store::kNone;
+  return StoredCurrentSlot(ctx) != store::kNone;
 }
 
 bool DeleteShownRecord(MainScreen& ctx) {
@@ -70,7 +56,7 @@ bool DeleteShownRecord(MainScreen& ctx) {
 }
 
 bool CanPaste(const MainScreen& ctx) {
-  return !InAMode(ctx) && ctx.items.paste_filled() && StoredCurrentSlot(ctx) != store::kNone;
+  return ctx.items.paste_filled() && StoredCurrentSlot(ctx) != store::kNone;
 }
 
 bool PasteRecord(MainScreen& ctx) {

@@ -181,13 +181,12 @@ EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& f, int start_field) {
 }
 
 bool ModifyShownRecord(MainScreen& ctx) {
+  // A slot outside the files (a damaged list) has no record to edit.
   const int16_t slot = CurrentItemSlot(ctx);
-  if (ctx.modes.join_mode || ctx.modes.select_mode || slot == store::kNone ||
-      !store::IsStoredSlot(ctx.db, slot)) {
+  if (!store::IsStoredSlot(ctx.db, slot)) {
     ui::Beep(ctx.tk);
     return false;
   }
-  ui::ShowStatus(ctx.tk, ui::status::kModifying);
   if (!ShowRecord(ctx)) return false;
   if (ctx.screen.shown_slot != slot) {  // a deleted record on a stale list
     ui::Beep(ctx.tk);

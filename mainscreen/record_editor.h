@@ -25,10 +25,9 @@ EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& fields, int start_field);
 // month together (field 4), a year up to 32767 (field 5); the others always.
 bool FieldCheckPasses(const RecordFields& fields, int number);
 
-// Mod: refused in join or select mode and without a current item. "Modifying"; the record
-// is read again into the fields, "ADDED" is erased, the editor runs; Esc puts the record
-// back as it was, storing rebuilds it from the fields and writes it with ModifyRecord.
-// True when the record was stored.
+// Mod (after the command loop's guards and "Modifying"): the record is read again into the fields,
+// "ADDED" is erased, the editor runs; Esc puts the record back as it was, storing rebuilds it from
+// the fields and writes it with ModifyRecord. True when the record was stored.
 bool ModifyShownRecord(MainScreen& ctx);
 
 }  // namespace mainscreen

@@ -247,13 +247,10 @@ TEST_F(EditorTest, StoringFromAnyFieldRefusesADayTheMonthLacks) {
   ExpectSound();
 }
 
-TEST_F(EditorTest, ModIsRefusedInJoinModeAndWithoutAnItem) {
+// (In join and select mode the command loop refuses Mod before the editor.)
+TEST_F(EditorTest, ModWithoutAnItemHasNothingToEdit) {
   EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));  // empty ItemList
-  Add("a");
-  DrawScreen();
-  modes_->StartJoin(static_cast<int16_t>(items_->Entry(1)));
-  EXPECT_FALSE(mainscreen::ModifyShownRecord(*ctx_));
-  EXPECT_EQ(device_->beeps, 2);
+  EXPECT_EQ(device_->beeps, 1);
 }
 
 }  // namespace

@@ -18,12 +18,9 @@ class JoinsTest : public MainTest {
   int16_t S(int slot) const { return static_cast<int16_t>(slot); }
 };
 
-TEST_F(JoinsTest, StepWrapsAtBothEndsAndBeepsWithOneItemOrInJoinMode) {
+// (With fewer than 2 items, or in join mode, the command loop refuses the step.)
+TEST_F(JoinsTest, StepWrapsAtBothEnds) {
   const int a = Add("a");
-  DrawScreen();
-  StepItem(*ctx_, Direction::kNext);
-  StepItem(*ctx_, Direction::kPrevious);
-  EXPECT_EQ(device_->beeps, 2);
   const int b = Add("b"), c = Add("c");
   DrawScreen();  // on c, the third item
   StepItem(*ctx_, Direction::kNext);
@@ -34,10 +31,7 @@ TEST_F(JoinsTest, StepWrapsAtBothEndsAndBeepsWithOneItemOrInJoinMode) {
   EXPECT_EQ(ctx_->screen.shown_slot, b);
   EXPECT_EQ(items_->retrace_depth, 3);
   EXPECT_EQ(items_->retrace[2], c);
-  modes_->StartJoin(S(b));
-  StepItem(*ctx_, Direction::kNext);
-  EXPECT_EQ(device_->beeps, 3);
-  EXPECT_EQ(ctx_->screen.shown_slot, b);
+  EXPECT_EQ(device_->beeps, 0);
 }
 
 TEST_F(JoinsTest, JoinFollowAndRetraceThroughARecordOutsideTheList) {
@@ -50,7 +44,7 @@ TEST_F(JoinsTest, JoinFollowAndRetraceThroughARecordOutsideTheList) {
   items_->current = 1;
   DrawScreen();
 
-  JoinCommand(*ctx_);
+  StartJoin(*ctx_);
   ASSERT_TRUE(modes_->join_mode);
   EXPECT_EQ(modes_->join_source, a);
   EXPECT_TRUE(tk_->layout.main.join.down);
@@ -62,12 +56,12 @@ TEST_F(JoinsTest, JoinFollowAndRetraceThroughARecordOutsideTheList) {
 
   // Picking a record already joined beeps and keeps join mode; so does picking the source.
   DrawScreen();
-  JoinCommand(*ctx_);
+  StartJoin(*ctx_);
   EXPECT_FALSE(CompleteJoin(*ctx_, S(c)));
   EXPECT_FALSE(CompleteJoin(*ctx_, S(a)));
   EXPECT_TRUE(modes_->join_mode);
   EXPECT_EQ(device_->beeps, 2);
-  JoinCommand(*ctx_);  // J again cancels
+  CancelJoin(*ctx_);
   EXPECT_FALSE(modes_->join_mode);
 
   DrawScreen();
@@ -81,9 +75,7 @@ TEST_F(JoinsTest, JoinFollowAndRetraceThroughARecordOutsideTheList) {
   Retrace(*ctx_);
   EXPECT_EQ(Entries(), (std::vector<int16_t>{S(a), S(b)}));
   EXPECT_EQ(ctx_->screen.shown_slot, a);
-  Retrace(*ctx_);
-  EXPECT_EQ(tk_->status_shown, ui::status::kFullyRetraced);
-  EXPECT_EQ(device_->beeps, 3);
+  EXPECT_EQ(items_->retrace_depth, 0);
   ExpectSound();
 }
 
@@ -130,29 +122,25 @@ TEST_F(JoinsTest, HighlightWrapsAndAClickOnTheHighlightedRowFollowsIt) {
   EXPECT_EQ(Pixel(39, 313), tk_->colours.UnderLines);
 }
 
-TEST_F(JoinsTest, EnterWithoutJoinsBeepsAndJoinIsRefusedOnAFullRecord) {
+// (Enter without joins, and Join on a record with eight joins, the command loop refuses.)
+TEST_F(JoinsTest, APickedRecordWithEightJoinsIsRefused) {
   const int a = Add("a");
-  DrawScreen();
-  FollowJoin(*ctx_);
-  EXPECT_EQ(device_->beeps, 1);
   for (int i = 0; i < 8; ++i) JoinDirectly(a, Add(test_support::Numbered("j", i)));
   MakeCurrent(a);
   ShowRecord(*ctx_);
   EXPECT_EQ(ctx_->screen.joins.count, 8);
-  JoinCommand(*ctx_);
-  EXPECT_FALSE(modes_->join_mode);
-  EXPECT_EQ(device_->beeps, 2);
-  // A picked record with eight joins is refused too.
   const int b = Add("b");
   MakeCurrent(b);
   ShowRecord(*ctx_);
-  JoinCommand(*ctx_);
+  StartJoin(*ctx_);
   ASSERT_TRUE(modes_->join_mode);
   EXPECT_FALSE(CompleteJoin(*ctx_, S(a)));
   EXPECT_TRUE(modes_->join_mode);
+  EXPECT_EQ(device_->beeps, 1);
 }
 
-TEST_F(JoinsTest, RetracePast256ShowsFullyRetraced) {
+// The stack keeps the newest 256 (the loop says "Fully retraced" once it is empty).
+TEST_F(JoinsTest, RetraceKeepsTheNewest256) {
   const int a = Add("a"), b = Add("b");
   JoinDirectly(a, b);
   MakeCurrent(a);
@@ -164,9 +152,7 @@ TEST_F(JoinsTest, RetracePast256ShowsFullyRetraced) {
   EXPECT_EQ(device_->beeps, 0);
   // The last 256 of the 300 pushes: push 44 (of a, pushed at even steps) came first.
   EXPECT_EQ(ctx_->screen.shown_slot, a);
-  Retrace(*ctx_);
-  EXPECT_EQ(tk_->status_shown, ui::status::kFullyRetraced);
-  EXPECT_EQ(device_->beeps, 1);
+  EXPECT_EQ(items_->retrace_depth, 0);
 }
 
 TEST_F(JoinsTest, BreakRemovesTheHighlightedJoinFromBothRecords) {

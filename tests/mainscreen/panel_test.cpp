@@ -136,20 +136,6 @@ TEST_F(PanelTest, AddedIsShownAfterAddAndErasedWhenEditingStarts) {
   ExpectSound();
 }
 
-TEST_F(PanelTest, AddIsRefusedInJoinModeAndShowsFileFullWhenFull) {
-  Add("a");
-  DrawScreen();
-  modes_->StartJoin(0);
-  EXPECT_FALSE(AddBlankRecord(*ctx_));
-  EXPECT_EQ(device_->beeps, 1);
-  modes_->EndJoin();
-  db_->slot_count = store::kMaxSlots;  // as if the files held 32,000 records, none free
-  EXPECT_FALSE(AddBlankRecord(*ctx_));
-  EXPECT_EQ(tk_->status_shown, ui::status::kFileFull);
-  EXPECT_EQ(device_->beeps, 2);
-  db_->slot_count = 1;
-}
-
 TEST_F(PanelTest, EmptyItemListShowsTheEmptyPanel) {
   DrawScreen();
   EXPECT_FALSE(AnyPixel(55, 95, 214, 102, C().TextColor));

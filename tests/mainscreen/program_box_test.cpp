@@ -186,7 +186,6 @@ TEST_F(ProgramBoxTest, RunGoesThroughTheCallbackWithThePointerConfinedToTheBox) 
   EXPECT_EQ(mouse_in_box.max_x, 573);
   EXPECT_EQ(mouse_in_box.min_y, 164);
   EXPECT_EQ(mouse_in_box.max_y, 250);
-  EXPECT_EQ(tk_->status_shown, ui::status::kExec);
   // Released to the whole screen and placed at (595, 415).
   device_->GetPointer(x, y, buttons);
   EXPECT_EQ(x, 595);
@@ -198,18 +197,16 @@ TEST_F(ProgramBoxTest, RunGoesThroughTheCallbackWithThePointerConfinedToTheBox) 
   EXPECT_FALSE(AnyPixel(75, 208, 130, 212, tk_->colours.UnderLines));  // "Program" is gone
 }
 
-TEST_F(ProgramBoxTest, F4RunsAtOnceAndExecIsRefusedInJoinModeOrWithoutAnItem) {
+// (In join mode the command loop refuses Exec before the box.)
+TEST_F(ProgramBoxTest, F4RunsAtOnceAndWithoutAnItemThereIsNothingToRun) {
   int runs = 0;
   reporter_->run_record_program = [&] { ++runs; };
   ProgramBox(*ctx_, true);  // no item
   EXPECT_EQ(device_->beeps, 1);
-  const int slot = AddWithProgram("EDIT.EXE");
+  AddWithProgram("EDIT.EXE");
   ProgramBox(*ctx_, true);
   EXPECT_EQ(runs, 1);
-  modes_->StartJoin(static_cast<int16_t>(slot));
-  ProgramBox(*ctx_, false);
-  EXPECT_EQ(device_->beeps, 2);
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(device_->beeps, 1);
 }
 
 }  // namespace

@@ -129,6 +129,27 @@ TEST_F(RunTest, RefusedCommandsBeepOnAnEmptyList) {
   EXPECT_EQ(device_->beeps, 6);
 }
 
+// The guards the command table keeps for the record panel: a step needs two items, following
+// a join needs joins, and a join needs a free eighth place in the record shown. Each refusal
+// beeps and never reaches the screen.
+TEST_F(RunTest, RecordCommandsTheTableRefusesNeverReachTheScreen) {
+  MakeDatabase({{1, 1, 1990, "A"}});
+  int reached = 0;
+  hooks_.step_item = [&reached](session::Session&, bool) { ++reached; };
+  hooks_.follow_join = hooks_.start_join = [&reached](session::Session&) { ++reached; };
+  hooks_.show_record = [](session::Session& a) {  // the record shown has eight joins
+    a.db.current = store::BlankRecord();
+    a.db.current.data.joins.fill(0);
+  };
+  device_->Scan(input::scan::kRight);
+  device_->Key(input::Key{13, 28});  // Enter: no joins shown
+  device_->Char('J');
+  EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), kInputUsedUp);
+  EXPECT_EQ(reached, 0);
+  EXPECT_EQ(device_->beeps, 3);
+  EXPECT_FALSE(app_->modes.join_mode);
+}
+
 // Which commands JoinMode and SelectMode refuse (a beep and nothing else) and which still run.
 TEST_F(RunTest, ModesRefuseTheirCommands) {
   using input::scan::kF2;
