@@ -5,6 +5,7 @@
 #include "mainscreen/record_panel.h"
 #include "store/chains.h"
 #include "ui/buttons.h"
+#include "ui/dialog.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 #include "ui/status.h"
@@ -30,9 +31,9 @@ std::string Trimmed(std::string_view text) {
   return config::TrimRight(config::TrimLeft(text));
 }
 
-class ProgramBoxSession {
+class ProgramBoxDialog {
  public:
-  ProgramBoxSession(MainScreen& ctx, int16_t slot)
+  ProgramBoxDialog(MainScreen& ctx, int16_t slot)
       : ctx_(ctx),
         tk_(ctx.tk),
         buttons_(ctx.tk.layout.dialogs.program_check),
@@ -43,6 +44,8 @@ class ProgramBoxSession {
   void Run();
 
  private:
+  // The box on the screen, with the pointer kept inside it, until Accept.
+  void AnswerUntilAccepted();
   void Draw();
   void RunProgram();
   void Edit();
@@ -64,7 +67,7 @@ class ProgramBoxSession {
   int16_t slot_;
 };
 
-void ProgramBoxSession::Draw() {
+void ProgramBoxDialog::Draw() {
   // Unlike the grey dialog boxes this one is filled with the background colour, so that its
   // two fields, labels and result cell look as they do on the record panel: a drop shadow,
   // the background fill and a black outline, then the buttons of set 3.
@@ -81,58 +84,35 @@ void ProgramBoxSession::Draw() {
   ui::DrawText(tk_, 75, 245, "Parameters", tk_.colours.UnderLines);
 }
 
-void ProgramBoxSession::Run() {
-  Draw();
-  const ui::Rect box = tk_.layout.boxes.program_check.rect;
-  ui::ConfineMouse(
-      tk_,
-      ui::Rect{static_cast<int16_t>(box.x1 - 1), static_cast<int16_t>(box.y1 - 1), box.x2, box.y2},
-      kPointerX, kPointerY, false);
-  ui::FlushInput(tk_);
-  ui::Button* all[] = {&buttons_.run, &buttons_.edit, &buttons_.check, &buttons_.locate,
-                       &buttons_.accept};
-  bool leave = false;
-  while (!leave) {
-    for (ui::Button* b : all) b->clicked = false;
-    tk_.selection = false;
-    ui::WaitForInput(tk_);
-    ui::Button* chosen = nullptr;
-    if (ui::KeyWaiting(tk_)) {
-      const ui::KeyCode code = ui::ReadKeyCode(tk_);
-      if (code == ui::keycode::kEsc || code == ui::keycode::kEnter) {
-        chosen = &buttons_.accept;
-      } else {
-        for (ui::Button* b : all) {
-          if (ui::AnswersTo(*b, code)) chosen = b;
-        }
-      }
-      if (chosen == nullptr) continue;
-      ui::PressButton(tk_, *chosen);
-    } else {
-      for (ui::Button* b : all) {
-        if (ui::ClickButton(tk_, *b)) {
-          chosen = b;
-          break;
-        }
-      }
-      if (chosen == nullptr) continue;
-    }
-    if (chosen == &buttons_.run) RunProgram();
-    if (chosen == &buttons_.edit) Edit();
-    if (chosen == &buttons_.check) Check();
-    if (chosen == &buttons_.locate) Locate();
-    if (chosen == &buttons_.accept) leave = true;
-  }
-  ui::ConfineMouse(tk_, ui::Rect{0, 0, 639, 479}, kReleasedX, kReleasedY, false);
+void ProgramBoxDialog::Run() {
+  AnswerUntilAccepted();
   session::MarkRecordAreaDrawnOver(ctx_.session, activity::kProgramBox);
   ShowRecord(ctx_);
 }
 
-void ProgramBoxSession::RunProgram() {
+void ProgramBoxDialog::AnswerUntilAccepted() {
+  ui::Dialog dialog(tk_, tk_.layout.boxes.program_check.rect, ui::Dialog::Under::kKeep);
+  Draw();
+  dialog.Confine({kPointerX, kPointerY});
+  dialog.ReleaseAt({kReleasedX, kReleasedY});
+  ui::FlushInput(tk_);
+  ui::Button* const all[] = {&buttons_.run, &buttons_.edit, &buttons_.check, &buttons_.locate,
+                             &buttons_.accept};
+  for (;;) {
+    ui::Button* chosen = dialog.WaitForButton(all, &buttons_.accept);
+    if (chosen == &buttons_.run) RunProgram();
+    if (chosen == &buttons_.edit) Edit();
+    if (chosen == &buttons_.check) Check();
+    if (chosen == &buttons_.locate) Locate();
+    if (chosen == &buttons_.accept) return;
+  }
+}
+
+void ProgramBoxDialog::RunProgram() {
   HandOverProgram(ctx_);
 }
 
-bool ProgramBoxSession::Store(const std::string& program, const std::string& parameters) {
+bool ProgramBoxDialog::Store(const std::string& program, const std::string& parameters) {
   store::Record& current = ctx_.db.current;
   if (!store::ReadRecord(ctx_.db, slot_, current)) return false;
   current.data.program.Set(program);
@@ -141,7 +121,7 @@ bool ProgramBoxSession::Store(const std::string& program, const std::string& par
   return store::ModifyRecord(ctx_.db, slot_, ctx_.db.current);
 }
 
-void ProgramBoxSession::Edit() {
+void ProgramBoxDialog::Edit() {
   namespace ex = ui::edit_exit;
   const std::string saved_program = program_.text;
   const std::string saved_parameters = parameters_.text;
@@ -188,12 +168,12 @@ void ProgramBoxSession::Edit() {
   }
 }
 
-void ProgramBoxSession::ShowResult(bool ok) {
+void ProgramBoxDialog::ShowResult(bool ok) {
   if (!ok) ui::Beep(tk_);
   ui::DrawText(tk_, kResultX, kResultY, ok ? "OK" : " X", tk_.colours.TextColor);
 }
 
-std::optional<std::string> ProgramBoxSession::ProgramToTest() {
+std::optional<std::string> ProgramBoxDialog::ProgramToTest() {
   ui::EraseCells(tk_, kResultX, kResultY, 2);
   std::string program = Trimmed(program_.text);
   if (program.empty()) {
@@ -203,13 +183,13 @@ std::optional<std::string> ProgramBoxSession::ProgramToTest() {
   return program;
 }
 
-void ProgramBoxSession::Check() {
+void ProgramBoxDialog::Check() {
   if (const std::optional<std::string> program = ProgramToTest()) {
     ShowResult(config::FileExists(ctx_.dos, *program));
   }
 }
 
-void ProgramBoxSession::Locate() {
+void ProgramBoxDialog::Locate() {
   const std::optional<std::string> program = ProgramToTest();
   if (!program) return;
   const std::optional<std::string> found = LocateProgram(ctx_.dos, *program);
@@ -259,7 +239,7 @@ void ProgramBox(MainScreen& ctx, bool run_at_once) {
     HandOverProgram(ctx);
     return;
   }
-  ProgramBoxSession(ctx, slot).Run();
+  ProgramBoxDialog(ctx, slot).Run();
 }
 
 }  // namespace mainscreen

@@ -1,6 +1,7 @@
 #include "ui/dialog.h"
 
 #include "ui/input.h"
+#include "ui/key_code.h"
 
 namespace ui {
 namespace {
@@ -38,6 +39,31 @@ void Dialog::Confine(Point at) {
   ConfineMouse(tk_, DialogConfinement(box), at.x, at.y, false);
   confined_ = true;
   release_ = at;
+}
+
+Button* Dialog::WaitForButton(std::span<Button* const> buttons, Button* on_esc_or_enter) {
+  for (;;) {
+    for (Button* b : buttons) b->clicked = false;
+    tk_.selection = false;
+    WaitForInput(tk_);
+    if (KeyWaiting(tk_)) {
+      const KeyCode code = ReadKeyCode(tk_);
+      Button* chosen = nullptr;
+      if (code == keycode::kEsc || code == keycode::kEnter) {
+        chosen = on_esc_or_enter;
+      } else {
+        for (Button* b : buttons) {
+          if (AnswersTo(*b, code)) chosen = b;
+        }
+      }
+      if (chosen == nullptr) continue;
+      PressButton(tk_, *chosen);
+      return chosen;
+    }
+    for (Button* b : buttons) {
+      if (ClickButton(tk_, *b)) return b;
+    }
+  }
 }
 
 void Dialog::WaitForAnyInput() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "ui/buttons.h"
@@ -52,6 +53,10 @@ class Dialog {
   void WaitForAnyInput();
   // The question box's Yes, No and Cancel (Y, N, C or Esc).
   Answer AskYesNoCancel() { return ui::AskYesNoCancel(tk_); }
+  // Waits for one of the buttons: its hot letter (the button is shown pressed) or a click on
+  // it; Esc and Enter choose `on_esc_or_enter` when there is one. Other keys and clicks are
+  // passed over.
+  Button* WaitForButton(std::span<Button* const> buttons, Button* on_esc_or_enter = nullptr);
 
  private:
   Toolkit& tk_;

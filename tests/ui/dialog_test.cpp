@@ -88,5 +88,19 @@ TEST_F(DialogTest, WaitForAnyInputReadsTheKeyAway) {
   EXPECT_FALSE(KeyWaiting(tk));
 }
 
+TEST_F(DialogTest, WaitForButtonTakesHotLettersEscAndClicksAndPassesOverTheRest) {
+  auto& b = tk.layout.dialogs.program_check;
+  Button* const buttons[] = {&b.run, &b.edit, &b.check, &b.locate, &b.accept};
+  Dialog dialog(tk, tk.layout.boxes.program_check.rect, Dialog::Under::kKeep);
+  device.QueueKey(input::KeyFromChar('z'));
+  device.QueueKey(input::KeyFromChar('e'));
+  EXPECT_EQ(dialog.WaitForButton(buttons, &b.accept), &b.edit);
+  device.QueueKey(*input::KeyFromName("Esc"));
+  EXPECT_EQ(dialog.WaitForButton(buttons, &b.accept), &b.accept);
+  device.QueueClick(5, 5);  // on no button
+  device.QueueClick(b.locate.x1 + 3, b.locate.y1 + 3);
+  EXPECT_EQ(dialog.WaitForButton(buttons), &b.locate);
+}
+
 }  // namespace
 }  // namespace ui
