@@ -56,8 +56,8 @@ void DrawRecordPanel(MainScreen& ctx) {
   const config::Settings& set = ctx.settings;
   ui::PointerHidden hidden(tk);
   // The strips right of and below the panel where a closed box left its drop shadow.
-  ui::FillRect(tk, ui::Rect{621, 70, 626, 296}, tk.colours.BasicBackGround);
-  ui::FillRect(tk, ui::Rect{20, 291, 626, 296}, tk.colours.BasicBackGround);
+  ui::FillRect(tk, tk.layout.main.record_shadow_right, tk.colours.BasicBackGround);
+  ui::FillRect(tk, tk.layout.main.record_shadow_below, tk.colours.BasicBackGround);
   ui::DrawPanel(tk, tk.layout.main.record);
   ui::DrawPanel(tk, tk.layout.panels.supp);
 

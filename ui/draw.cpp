@@ -133,7 +133,7 @@ void DrawMainScreen(Toolkit& tk, Redraw redraw) {
     DrawButton(tk, m.help);
     DrawText(tk, 299, 31, "Item        /", tk.colours.TextColor);
   } else {
-    ClearWithShadowStrips(tk, Rect{20, 70, 620, 450});
+    ClearWithShadowStrips(tk, m.below_top_panels);
   }
   DrawLowerMainPanels(tk);
   ForgetStatus(tk);
@@ -141,8 +141,8 @@ void DrawMainScreen(Toolkit& tk, Redraw redraw) {
 
 void DrawItemCounter(Toolkit& tk, int item, int count) {
   PointerHidden hidden(tk);
-  FillRect(tk, Rect{347, 30, 387, 40}, tk.colours.BasicBackGround);
-  FillRect(tk, Rect{403, 30, 443, 40}, tk.colours.BasicBackGround);
+  FillRect(tk, tk.layout.main.item_number, tk.colours.BasicBackGround);
+  FillRect(tk, tk.layout.main.item_count, tk.colours.BasicBackGround);
   DrawText(tk, 347, 31, RightAligned(item, 5), tk.colours.TextColor);
   DrawText(tk, 403, 31, RightAligned(count, 5), tk.colours.TextColor);
 }

@@ -19,6 +19,15 @@ struct MainScreenLayout {
   Button dos, help;                                   // tools panel
   Button add, mod, get, previous, join, paste, file;  // left column
   Button del, list, search, next, brk, exec, exit;    // right column ("Break", "eXit")
+
+  // Areas that are cleared and drawn into without a panel of their own.
+  Rect item_number{347, 30, 387, 40};           // the item number's cells
+  Rect item_count{403, 30, 443, 40};            // the count's cells
+  Rect clipboard_strip{20, 51, 620, 69};        // the line editor's clipboard under the top panels
+  Rect below_top_panels{20, 70, 620, 450};      // what a partial redraw clears
+  Rect status_message{21, 431, 349, 449};       // the status line inset by one pixel
+  Rect record_shadow_right{621, 70, 626, 296};  // where a closed box left its drop shadow
+  Rect record_shadow_below{20, 291, 626, 296};
 };
 
 struct ListScreenLayout {

@@ -31,9 +31,6 @@ constexpr std::array<std::string_view, status::kCount> kMessages = {
     "Left claimed by a crash -- taken over",
 };
 
-// Every message's area: the status line inset by one pixel.
-constexpr Rect kMessageArea{21, 431, 349, 449};
-
 }  // namespace
 
 std::string_view StatusText(int n) {
@@ -49,8 +46,9 @@ void ShowStatus(Toolkit& tk, int n) {
     DrawPanel(tk, panel);
     DrawShadowText(tk, panel.rect.x1 + 16, panel.rect.y1 + 10, StatusText(n));
   } else {
-    FillRect(tk, kMessageArea, tk.colours.BasicBackGround);
-    DrawShadowText(tk, kMessageArea.x1 + 15, kMessageArea.y1 + 5, StatusText(n));
+    const Rect& area = tk.layout.main.status_message;
+    FillRect(tk, area, tk.colours.BasicBackGround);
+    DrawShadowText(tk, area.x1 + 15, area.y1 + 5, StatusText(n));
   }
   tk.status_shown = static_cast<int16_t>(n);
 }

@@ -368,7 +368,7 @@ uint8_t EditField(Toolkit& tk, TextField& field) {
 
 void ShowClipboard(Toolkit& tk) {
   PointerHidden hidden(tk);
-  FillRect(tk, Rect{20, 51, 620, 69}, tk.colours.BasicBackGround);
+  FillRect(tk, tk.layout.main.clipboard_strip, tk.colours.BasicBackGround);
   DrawText(tk, 55, 56, "\"" + tk.clipboard.text + "\"", tk.colours.DimmedText);
 }
 
