@@ -56,7 +56,7 @@ struct Session {
   char transient_drive = 'C';
 };
 
-// Step 1 of the hand-off: the TransientFile names the Database (and so its state file).
+// The first thing after a hand-off: the TransientFile names the Database (and so its state file).
 void TakeDbasNameFromTransientFile(Session& s) {
   const std::string path = std::string(1, s.transient_drive) + ":\\QUILLDEX.$$$";
   dos::TextFile file;
