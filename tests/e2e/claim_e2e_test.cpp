@@ -8,10 +8,6 @@
 namespace e2e {
 namespace {
 
-constexpr char kLaunch[] = "L@1995122114302500";
-constexpr uint8_t kBackground = 1, kMessageColour = 14, kBoxFace = 7;
-constexpr int kStatusX = 36, kStatusY = 436;
-
 // Two programs started together: exactly one claims the Database, the other gets the
 // open-failure question, and both are alive when the question is up, so the first claim
 // cannot have been given back in between.

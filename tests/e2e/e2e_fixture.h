@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_lock.h"
 #include "platform/video/framebuffer.h"
+#include "session/item_list.h"
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/database.h"
@@ -32,6 +32,12 @@
 namespace e2e {
 
 namespace fs = std::filesystem;
+
+// What the programs are started with and what their screens show.
+inline constexpr char kLaunch[] = "L@1995122114302500";
+inline constexpr uint8_t kBackground = 1, kTextColour = 15, kMessageColour = 14, kBoxFace = 7;
+inline constexpr int kCaptionY = 462, kCaptionX = 20, kCaptionRightX = 470;
+inline constexpr int kStatusX = 36, kStatusY = 436;
 
 using test_support::ProcessRun;
 
@@ -223,6 +229,20 @@ class E2eTest : public ::testing::Test {
       }
     }
     return true;
+  }
+
+  // Snapshots "before" and "after" a DOS shell show the same list at the same position: item
+  // 2 of 2, in the item counter and the caption.
+  void ExpectSameListAroundTheShell() const {
+    const Snapshot before = Snap("before");
+    const Snapshot after = Snap("after");
+    ASSERT_TRUE(before.ok && after.ok);
+    for (const Snapshot* shot : {&before, &after}) {
+      EXPECT_TRUE(ShowsText(*shot, 347, 31, "    2", kTextColour, kBackground));
+      EXPECT_TRUE(ShowsText(*shot, 403, 31, "    2", kTextColour, kBackground));
+      EXPECT_TRUE(ShowsText(*shot, kCaptionRightX, kCaptionY, "21-12-1995/     2", kMessageColour,
+                            kBackground));
+    }
   }
 
   fs::path root_;

@@ -6,8 +6,6 @@
 namespace e2e {
 namespace {
 
-constexpr uint8_t kBackground = 1, kTextColour = 15, kMessageColour = 14;
-constexpr int kCaptionY = 462, kCaptionRightX = 470;
 constexpr char kInvalidName[] = "\nInvalid drive, path, or filename - Cannot open database\n";
 
 // Two records added, the DOS shell, and back in QDMain: the snapshots before and after it.
@@ -26,18 +24,6 @@ int QdMainStarts(const std::string& trace, const std::string& dbas_name) {
 
 class LauncherE2e : public E2eTest {
  protected:
-  // Item 2 of 2 on both sides of the DOS shell: the same list at the same position.
-  void ExpectSameListAroundTheShell() {
-    const Snapshot before = Snap("before");
-    const Snapshot after = Snap("after");
-    ASSERT_TRUE(before.ok && after.ok);
-    for (const Snapshot* shot : {&before, &after}) {
-      EXPECT_TRUE(ShowsText(*shot, 347, 31, "    2", kTextColour, kBackground));
-      EXPECT_TRUE(ShowsText(*shot, 403, 31, "    2", kTextColour, kBackground));
-      EXPECT_TRUE(ShowsText(*shot, kCaptionRightX, kCaptionY, "21-12-1995/     2", kMessageColour,
-                            kBackground));
-    }
-  }
   // The Database closed with its two records, its hand-off files gone.
   void ExpectClosedWithTwoRecords(const std::string& dbas_name, const std::string& host_dir) {
     const store::LoadedDatabase db = LoadDatabase(dbas_name);

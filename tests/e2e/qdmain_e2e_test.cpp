@@ -7,10 +7,6 @@
 namespace e2e {
 namespace {
 
-constexpr char kLaunch[] = "L@1995122114302500";
-constexpr uint8_t kBackground = 1, kTextColour = 15, kMessageColour = 14, kBoxFace = 7;
-constexpr int kCaptionY = 462, kCaptionX = 20, kCaptionRightX = 470;
-
 // Byte helpers for hand-made hand-off files: a text is its length byte and its characters,
 // here (as QDMain writes its own texts) followed by blanks up to its capacity.
 void PutText(std::string& bytes, std::size_t offset, std::string_view text,
@@ -172,16 +168,7 @@ TEST_F(E2eTest, DosShellRoundTripThroughTheLauncher) {
   EXPECT_NE(trace.find("EXIT 69"), std::string::npos);
   EXPECT_NE(trace.find("EXEC D:\\COMSTUB.COM"), std::string::npos);
 
-  const Snapshot before = Snap("before");
-  const Snapshot after = Snap("after");
-  ASSERT_TRUE(before.ok && after.ok);
-  // The restart shows the same list at the same position: item 2 of 2.
-  for (const Snapshot* shot : {&before, &after}) {
-    EXPECT_TRUE(ShowsText(*shot, 347, 31, "    2", kTextColour, kBackground));
-    EXPECT_TRUE(ShowsText(*shot, 403, 31, "    2", kTextColour, kBackground));
-    EXPECT_TRUE(ShowsText(*shot, kCaptionRightX, kCaptionY, "21-12-1995/     2", kMessageColour,
-                          kBackground));
-  }
+  ExpectSameListAroundTheShell();  // the restart shows the same list at the same position
   EXPECT_FALSE(Exists("d/TEST.TMP"));
   EXPECT_FALSE(Exists("d/TEST.THL"));
   EXPECT_FALSE(Exists("home/drive_c/QUILLDEX.$$$"));
