@@ -87,6 +87,7 @@ void ProgramBoxSession::Run() {
     for (ui::Button* b : all) b->clicked = false;
     tk_.selection = false;
     ui::WaitForInput(tk_);
+    if (ui::QuitRequested(tk_)) break;  // the program is asked to end: the box is left
     ui::Button* chosen = nullptr;
     if (ui::KeyWaiting(tk_)) {
       const ui::KeyCode code = ui::ReadKeyCode(tk_);
@@ -149,7 +150,8 @@ void ProgramBoxSession::Edit() {
     const bool clicked = (code == ex::kDone || (code >= ex::kFirstZone && code < ex::kPrevious)) &&
                          tk_.mouse.press_count > 0;
     bool store = false;
-    if (code == ex::kEsc) {
+    // A quit request cancels the edit as Esc does.
+    if (code == ex::kEsc || ui::QuitRequested(tk_)) {
       program_.text = saved_program;
       parameters_.text = saved_parameters;
       ui::DrawField(tk_, program_);

@@ -17,6 +17,9 @@ inline constexpr std::array<int, 10> kZoneFields = {1, 10, 11, 12, 2, 3, 6, 7, 8
 // Edits the fields, starting at start_field (1..12, StartEditingAt), until stored or
 // abandoned. Works on the fields alone and draws them as it goes; the caller stores or
 // restores the record. Usable for any record-shaped fields (the paste buffer editor too).
+// A quit request (ui::QuitRequested) ends it stored, as F2 would; when the field being edited
+// fails its check, its part of the date (day and month, or the year) is first put back as it
+// was when the editor started.
 EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& fields, int start_field);
 
 // Whether field n may be left: a day or month number in range (field 3), a valid day and

@@ -162,6 +162,8 @@ ChosenCommand WaitCommand(App& app) {
   ClearCommands(app);
   for (;;) {
     ui::WaitForInput(tk);
+    // Asked to end from outside (a signal, the window's close button): eXit.
+    if (ui::QuitRequested(tk)) return {Command::kExit};
     if (ui::KeyWaiting(tk)) {
       const DecodedKey key = DecodeMainKey(ui::ReadKeyCode(tk), app.modes.join_mode);
       if (key.command == Command::kNone) continue;  // not in the key map: ignored
@@ -183,6 +185,7 @@ bool ConfirmAgain(App& app, ui::Button& button, ui::KeyCode key, ui::KeyCode oth
   ui::Toolkit& tk = app.tk();
   ClearCommands(app);
   ui::WaitForInput(tk);
+  if (ui::QuitRequested(tk)) return false;
   if (ui::KeyWaiting(tk)) {
     const ui::KeyCode code = ui::ReadKeyCode(tk);
     if (code != key && (other_key == 0 || code != other_key)) return false;

@@ -234,14 +234,17 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
   EXPECT_FALSE(dev->KeyWaiting());
 
-  // Closing the window is Esc for the program.
+  // Closing the window is no key: it asks the program to end, and no wait waits any more.
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.windowID = SDL_GetWindowID(window);
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_PushEvent(&close);
-  ASSERT_TRUE(dev->KeyWaiting());
-  EXPECT_EQ(dev->ReadKey(), (Key{27, 1}));
+  EXPECT_FALSE(dev->KeyWaiting());
+  EXPECT_TRUE(dev->QuitRequested());
+  EXPECT_EQ(dev->quit_cause(), quit::Cause::kWindowClosed);
+  dev->WaitForEvent();
+  EXPECT_FALSE(dev->KeyWaiting());
 }
 
 // What the window shows at a screen pixel, read back from the renderer.
@@ -346,11 +349,6 @@ TEST_F(Xvfb, AScriptedWindowTakesItsInputFromTheScriptAlone) {
   std::string error;
   ASSERT_TRUE(dev.EnterGraphics(error)) << error;
   PushKey(SDL_SCANCODE_A, SDLK_a, 0, "a");  // someone at the keyboard
-  SDL_Event close_request{};
-  close_request.type = SDL_WINDOWEVENT;
-  close_request.window.windowID = SDL_GetWindowID(dev.window());
-  close_request.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_PushEvent(&close_request);
   EXPECT_FALSE(dev.KeyWaiting());
   dev.WaitForEvent();
   EXPECT_EQ(dev.ReadKey().ch, 'q');
