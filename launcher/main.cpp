@@ -6,12 +6,15 @@
 #include "platform/automation/trace.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/quit/quit.h"
 
 #ifndef QUILLDEX_DATA_DIR
 #define QUILLDEX_DATA_DIR "."
 #endif
 
 int main(int argc, char** argv) {
+  // SIGTERM, SIGHUP and SIGINT end the launcher once QDMain or the command it runs has ended.
+  quit::CatchSignals();
   dos::Machine dos = dos::Machine::FromProcess();
   // C:\QUILLDEX\ follows the binaries this launcher was started from.
   dos.SetUpPrefix(console::HostProgramDirectory(argc > 0 ? argv[0] : ""), QUILLDEX_DATA_DIR);

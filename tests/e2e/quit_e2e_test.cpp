@@ -1,7 +1,11 @@
 // The ends that come from outside: SIGTERM, SIGHUP and SIGINT, the window's close button and a
 // lost display end QDMain as its eXit command does, from wherever it is (the record being
-// edited stored as F2 stores it, the Database closed).
+// edited stored as F2 stores it, the Database closed); the launcher ends with it instead of
+// starting it again, and lets a command it runs finish first.
 #include <signal.h>
+
+#include <cctype>
+#include <sstream>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/xvfb.h"
@@ -33,6 +37,16 @@ class QuitTest : public E2eTest {
     EXPECT_EQ(db.image.data[0].topic.Get(), "Typed topic") << what;
     EXPECT_EQ(db.image.index[0].key.Get(), "typed key") << what;
   }
+  // How often the launcher started QDMain.
+  int QdMainStarts() const {
+    int starts = 0;
+    std::istringstream lines(Read("trace"));
+    for (std::string line; std::getline(lines, line);) {
+      for (char& ch : line) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (line.starts_with("EXEC ") && line.find("QDMAIN.EXE") != std::string::npos) ++starts;
+    }
+    return starts;
+  }
 };
 
 // The signal comes while QDMain waits for the script's next line, which never comes.
@@ -60,6 +74,62 @@ TEST_F(QuitTest, QuitSignalsEndQdMainAsExitDoes) {
       EXPECT_FALSE(Exists("d/TEST.QDL")) << c.name;
       EXPECT_FALSE(Exists("d/TEST.QDI")) << c.name;
     }
+  }
+}
+
+// A signal to the launcher alone (SIGTERM, SIGHUP) is passed on to QDMain; Ctrl-C at the
+// terminal reaches the whole job. Either way QDMain ends cleanly and is not started again.
+TEST_F(QuitTest, QuitSignalsToTheLauncherEndQdMainCleanlyAndNothingRestarts) {
+  struct {
+    const char* name;
+    int sig;
+    bool whole_job;
+  } const cases[] = {
+      {"SIGTERM to the launcher", SIGTERM, false},
+      {"SIGHUP to the launcher", SIGHUP, false},
+      {"SIGINT to the job", SIGINT, true},
+  };
+  for (const auto& c : cases) {
+    RemoveDatabase();
+    test_support::RunningProgram launcher = Start("quilldex", {"D:\\TEST"}, kEditing, c.whole_job);
+    ASSERT_TRUE(launcher.WaitForFile("waiting.png")) << c.name;
+    c.whole_job ? launcher.SignalGroup(c.sig) : launcher.Signal(c.sig);
+    EXPECT_EQ(launcher.Wait().exit_code, 0) << c.name;
+    EXPECT_EQ(QdMainStarts(), 1) << c.name;
+    ExpectTypedRecordStored(c.name);
+  }
+}
+
+// The handed-over command signals the launcher itself: it finishes undisturbed (the signal is
+// not passed on to it), the pause after a program is not waited for, and QDMain is not started
+// again. What follows in the script would be taken by a pause or by a restarted QDMain.
+TEST_F(QuitTest, AQuitWhileAHandedOverCommandRunsEndsTheLauncherOnceItHasEnded) {
+  const std::string stub =
+      "trap 'echo TERM >> \"$STUB_LOG\"' TERM\n"
+      "kill -TERM $PPID\n"
+      "echo done >> \"$STUB_LOG\"\n";
+  WriteStub("d/COMSTUB.COM", stub);
+  WriteStub("d/PROG.EXE", stub);
+  env_["COMSPEC"] = "D:\\COMSTUB.COM";
+  env_["STUB_LOG"] = (root_ / "stub.log").string();
+  struct {
+    const char* name;
+    const char* script;
+  } const cases[] = {
+      {"the DOS shell", "key O\nkey O\nkey Space\nkey X\n"},
+      {"a record's program", "key F4\nkey Space\nkey X\n"},
+  };
+  for (const auto& c : cases) {
+    RemoveDatabase();
+    fs::remove(root_ / "stub.log");
+    MakeDatabase("D:\\TEST", {{"RUNS", "K", 1, 1, 1990, "D:\\PROG.EXE", ""}});
+    test_support::RunningProgram launcher = Start("quilldex", {"D:\\TEST"}, c.script);
+    EXPECT_EQ(launcher.Wait().exit_code, 0) << c.name;
+    EXPECT_EQ(Read("stub.log"), "done\n") << c.name;
+    EXPECT_EQ(QdMainStarts(), 1) << c.name;
+    EXPECT_EQ(InUse("d/TEST.QDL"), 32767) << c.name;  // closed by the hand-off
+    EXPECT_FALSE(Exists("d/TEST.TMP")) << c.name;
+    EXPECT_FALSE(Exists("d/TEST.THL")) << c.name;
   }
 }
 
