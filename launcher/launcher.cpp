@@ -5,6 +5,7 @@
 #include "config/environment.h"
 #include "config/settings.h"
 #include "config/text.h"
+#include "launcher/quit_forwarding.h"
 #include "platform/console/console.h"
 
 namespace launcher {
@@ -281,18 +282,23 @@ int RunLauncher(dos::Machine& dos, const std::vector<std::string>& params) {
       RunHandedOverCommand(s);
       handed_off = false;
     }
+    if (QuitRequested()) break;  // asked to end while the command ran: no restart
     if (ChangeTo(dos, start_dir) != dos::kOk) {
       console::WriteLine("Cannot return to directory " + start_dir + " - Halting");
       EraseHandOffFiles(s);
       return 0;
     }
-    const dos::ExecResult run = dos.Run(*qdmain, QdMainCommandTail(s.line, stamp, *qdmain));
+    const dos::ExecResult run = RunQdMain(dos, *qdmain, QdMainCommandTail(s.line, stamp, *qdmain));
     s.line.a_option.clear();
     if (run.error != dos::kOk) {
       ShowLaunchFailure(DosFailureText(run.error, true, kQdMainName));
       break;
     }
     if (run.exit_code != kHandOffExitCode) break;
+    if (QuitRequested()) {  // handed over as the request came: the command is not run
+      TakeDbasNameFromTransientFile(s);
+      break;
+    }
     handed_off = true;
   }
   EraseHandOffFiles(s);

@@ -7,12 +7,15 @@
 #include "platform/automation/trace.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/quit/quit.h"
 
 #ifndef QUILLDEX_DATA_DIR
 #define QUILLDEX_DATA_DIR "."
 #endif
 
 int main(int argc, char** argv) {
+  // SIGTERM, SIGHUP and SIGINT end the launcher once QDMain or the command it runs has ended.
+  quit::CatchSignals();
   dos::Machine dos = dos::Machine::FromProcess();
   // Refused before anything is touched, so that the first launcher's files stay as they are.
   if (launcher::InsideAnotherLauncher(dos)) {

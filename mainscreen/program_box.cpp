@@ -100,6 +100,7 @@ void ProgramBoxDialog::AnswerUntilAccepted() {
                              &buttons_.accept};
   for (;;) {
     ui::Button* chosen = dialog.WaitForButton(all, &buttons_.accept);
+    if (chosen == nullptr) return;  // the program is asked to end: the box is left
     if (chosen == &buttons_.run) RunProgram();
     if (chosen == &buttons_.edit) Edit();
     if (chosen == &buttons_.check) Check();
@@ -134,7 +135,8 @@ void ProgramBoxDialog::Edit() {
     const bool clicked = (code == ex::kDone || (code >= ex::kFirstZone && code < ex::kPrevious)) &&
                          tk_.mouse.press_count > 0;
     bool store = false;
-    if (code == ex::kEsc) {
+    // A quit request cancels the edit as Esc does.
+    if (code == ex::kEsc || ui::QuitRequested(tk_)) {
       program_.text = saved_program;
       parameters_.text = saved_parameters;
       ui::DrawField(tk_, program_);

@@ -13,7 +13,8 @@ namespace mainscreen {
 // The command loop has refused it in join mode and without a current item, and shown "Exec".
 // With run_at_once (F4) the record's program is run straight away; otherwise the box: run (R), Edit
 // (E), Check (C), Locate (L), Accept (A, Esc, Enter). The pointer is kept inside the box while it
-// is open; on leaving it is released and the record is shown again.
+// is open; on leaving it is released and the record is shown again. A quit request leaves the
+// box as Accept does, cancelling an edit in progress as Esc does.
 void ProgramBox(MainScreen& ctx, bool run_at_once);
 
 // Locate's search: a Program without "." as Program + ".COM", then ".EXE", then ".BAT"; one

@@ -7,6 +7,7 @@
 #include "store/chains.h"
 #include "ui/buttons.h"
 #include "ui/checks.h"
+#include "ui/input.h"
 #include "ui/status.h"
 
 namespace mainscreen {
@@ -91,6 +92,15 @@ bool ImpossibleDate(const RecordFields& f) {
          !ui::CheckDate(f[f.MonthNumber()].text, f[f.DayNumber()].text);
 }
 
+// The day, month and year texts of the fields.
+struct DateTexts {
+  std::string first, second, year;
+};
+
+DateTexts DateOf(const RecordFields& f) {
+  return {f[field::kFirstDatePart].text, f[field::kSecondDatePart].text, f[field::kYear].text};
+}
+
 }  // namespace
 
 bool FieldCheckPasses(const RecordFields& f, int number) {
@@ -114,12 +124,31 @@ EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& f, int start_field) {
   }
   tk.click_column = ui::kNone16;
   int current = std::clamp(start_field, 1, kFieldCount);
+  const DateTexts date_before = DateOf(f);
 
   while (true) {
     const uint8_t code = ui::EditField(tk, f[current]);
     // The editor leaves its cursor under a field it left by a key; drawing clears it.
     DrawRecordField(tk, f, current);
     if (code == ex::kEsc) return EditOutcome::kAbandoned;
+    if (ui::QuitRequested(tk)) {
+      // The program is asked to end: what was typed is stored as F2 would store it. Where F2
+      // would be refused (the field's check fails) nobody is left to correct the field, so
+      // that part of the date is put back as it was before the edit: every text typed is
+      // kept, and the date stored is one the record could have.
+      const bool field_fails =
+          current >= field::kKey && current <= 11 && !FieldCheckPasses(f, current);
+      if (field_fails && current == field::kYear) {
+        f[field::kYear].text = date_before.year;
+        DrawRecordField(tk, f, field::kYear);
+      } else if (field_fails || ImpossibleDate(f)) {
+        f[field::kFirstDatePart].text = date_before.first;
+        f[field::kSecondDatePart].text = date_before.second;
+        DrawRecordField(tk, f, field::kFirstDatePart);
+        DrawRecordField(tk, f, field::kSecondDatePart);
+      }
+      return EditOutcome::kStored;
+    }
 
     if (IsNoteField(current)) {
       const int n = current - field::kNoteLine1 + 1;

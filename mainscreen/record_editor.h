@@ -19,6 +19,9 @@ inline constexpr std::array<int, 10> kZoneFields = {1, 10, 11, 12, 2, 3, 6, 7, 8
 // restores the record. Usable for any record-shaped fields (the paste buffer editor too).
 // Storing, from whichever field, is refused with a beep while the date names a day its month
 // lacks; the editor then goes on in the date.
+// A quit request (ui::QuitRequested) ends it stored, as F2 would; when the field being edited
+// fails its check, its part of the date (day and month, or the year) is first put back as it
+// was when the editor started.
 EditOutcome EditRecord(ui::Toolkit& tk, RecordFields& fields, int start_field);
 
 // Whether field n may be left: a day or month number in range (field 3), a valid day and

@@ -173,6 +173,8 @@ ChosenCommand WaitCommand(session::Session& app) {
   ClearCommands(app);
   for (;;) {
     ui::WaitForInput(tk);
+    // Asked to end from outside (a signal, the window's close button): eXit.
+    if (ui::QuitRequested(tk)) return {Command::kExit};
     if (KeptUntilInput(tk.status_shown)) ui::ShowStatus(tk, ui::status::kReady);
     if (ui::KeyWaiting(tk)) {
       const DecodedKey key = DecodeMainKey(ui::ReadKeyCode(tk), app.modes.join_mode);
@@ -196,6 +198,7 @@ bool ConfirmAgain(session::Session& app, ui::Button& button, ui::KeyCode key,
   ui::Toolkit& tk = app.tk();
   ClearCommands(app);
   ui::WaitForInput(tk);
+  if (ui::QuitRequested(tk)) return false;
   if (ui::KeyWaiting(tk)) {
     const ui::KeyCode code = ui::ReadKeyCode(tk);
     if (code != key && (other_key == 0 || code != other_key)) return false;

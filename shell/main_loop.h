@@ -21,7 +21,8 @@ struct ChosenCommand {
 // flags of every screen's buttons) and the toolkit's selection flag.
 void ClearCommands(session::Session& app);
 // Waits until a key of the key map is typed or a command button, the "Join" button or the
-// Joins panel is clicked. Keys of a button show that button pressed.
+// Joins panel is clicked. Keys of a button show that button pressed. A quit request (a signal,
+// the window's close button) chooses "eXit".
 ChosenCommand WaitCommand(session::Session& app);
 // Runs one command with its guards, status messages and confirmation.
 void RunCommand(session::Session& app, const ChosenCommand& chosen);
@@ -33,8 +34,8 @@ void RunCommand(session::Session& app, const ChosenCommand& chosen);
 
 // "(Click again to confirm)": after the status message, one more input confirms only when it
 // is one of the two keys (the button is then shown pressed) or a click on the same button.
-bool ConfirmAgain(session::Session& app, ui::Button& button, ui::KeyCode key,
-                  ui::KeyCode other_key = 0);
+// A quit request cancels.
+bool ConfirmAgain(session::Session& app, ui::Button& button, ui::KeyCode key, ui::KeyCode other_key = 0);
 
 // The MAIN screen redrawn below its top panels, with the record, the caption and the
 // clipboard strip; used when another screen or a dialog has drawn over it.

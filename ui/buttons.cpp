@@ -56,6 +56,7 @@ Answer AskYesNoCancel(Toolkit& tk) {
     QueryMouse(tk);
     q.yes.clicked = q.no.clicked = q.cancel.clicked = false;
     WaitForInput(tk);
+    if (QuitRequested(tk)) return Answer::kCancel;
     // A key is looked at first; a press that came with a key that is no answer still counts.
     if (KeyWaiting(tk)) {
       const KeyCode code = ReadKeyCode(tk);

@@ -20,7 +20,8 @@ void Beep(Toolkit& tk);
 
 enum class Answer { kYes, kNo, kCancel };
 // Waits for Y, N, C/Esc or a click on one of the question box's three buttons (the caller has
-// drawn the box and its question). Other keys and clicks are ignored.
+// drawn the box and its question). Other keys and clicks are ignored. A quit request answers
+// Cancel.
 Answer AskYesNoCancel(Toolkit& tk);
 
 }  // namespace ui

@@ -46,6 +46,7 @@ Button* Dialog::WaitForButton(std::span<Button* const> buttons, Button* on_esc_o
     for (Button* b : buttons) b->clicked = false;
     tk_.selection = false;
     WaitForInput(tk_);
+    if (QuitRequested(tk_)) return nullptr;
     if (KeyWaiting(tk_)) {
       const KeyCode code = ReadKeyCode(tk_);
       Button* chosen = nullptr;

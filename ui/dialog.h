@@ -55,7 +55,7 @@ class Dialog {
   Answer AskYesNoCancel() { return ui::AskYesNoCancel(tk_); }
   // Waits for one of the buttons: its hot letter (the button is shown pressed) or a click on
   // it; Esc and Enter choose `on_esc_or_enter` when there is one. Other keys and clicks are
-  // passed over.
+  // passed over. nullptr when the program is asked to end (a quit request).
   Button* WaitForButton(std::span<Button* const> buttons, Button* on_esc_or_enter = nullptr);
 
  private:

@@ -45,9 +45,20 @@ KeyCode ReadKeyCode(Toolkit& tk) {
   return ToKeyCode(tk.device.ReadKey());
 }
 
+bool QuitRequested(Toolkit& tk) {
+  return tk.device.QuitRequested();
+}
+
 void WaitForInput(Toolkit& tk) {
   ShowPointer(tk);
   while (true) {
+    if (QuitRequested(tk)) {
+      // No press for a caller that does not look at the request; and the device counts the
+      // wait, so a loop that never heeds the request cannot go round for ever.
+      tk.mouse.press_count = 0;
+      tk.device.WaitForEvent();
+      break;
+    }
     // The keyboard is looked at first: it takes in the host's pending events, so a press that
     // came with them is seen by the query that follows.
     const bool key = KeyWaiting(tk);
@@ -62,7 +73,7 @@ bool InputWaiting(Toolkit& tk) {
   tk.device.LongOperationCheck();
   const bool key = KeyWaiting(tk);
   QueryMouse(tk);
-  return key || tk.mouse.press_count > 0;
+  return key || tk.mouse.press_count > 0 || QuitRequested(tk);
 }
 
 void FlushInput(Toolkit& tk) {

@@ -20,10 +20,17 @@ int MouseY(Toolkit& tk);
 
 bool KeyWaiting(Toolkit& tk);
 KeyCode ReadKeyCode(Toolkit& tk);
+// Whether the program has been asked to end (a quit signal, the window's close button, the
+// display lost). Sticky. Every wait returns at once from then on, and each screen loop that
+// finds it set ends the way eXit would end the program from there: an editor stores as F2
+// does, a dialog is cancelled, the MAIN-screen loop runs eXit.
+bool QuitRequested(Toolkit& tk);
 // Shows the pointer, waits (without spinning) until a press was reported or a key is
-// waiting, hides the pointer. The key is not read.
+// waiting, hides the pointer. The key is not read. Returns at once, and before any waiting
+// input, once a quit has been requested (with no press reported).
 void WaitForInput(Toolkit& tk);
-// One check inside a long operation: true when a press or a key is waiting.
+// One check inside a long operation: true when a press or a key is waiting, or a quit has
+// been requested (which stops the operation as a key would).
 bool InputWaiting(Toolkit& tk);
 // Discards every waiting key, then the presses of one query.
 void FlushInput(Toolkit& tk);

@@ -323,7 +323,10 @@ uint8_t Editor::Run() {
     f_.last_key = 0;
     // WaitForInput leaves the pointer hidden, as the editor must when it returns.
     if (!press_waiting) WaitForInput(tk_);
-    if (!press_waiting && KeyWaiting(tk_)) {
+    if (QuitRequested(tk_)) {
+      tk_.mouse.press_count = 0;
+      code = edit_exit::kDone;
+    } else if (!press_waiting && KeyWaiting(tk_)) {
       const input::Key key = tk_.device.ReadKey();
       DrawCursor(false);
       code = key.extended() ? HandleExtended(key.scan) : HandleCharacter(key.ch);

@@ -49,7 +49,8 @@ extern const std::array<Rect, 10> kRecordPanelZones;
 // Clears the field's area and writes its stored text.
 void DrawField(Toolkit& tk, const TextField& field);
 // Edits the field until a key or click ends the edit; returns the exit code. Unless it is
-// Esc (27) the edited text becomes the stored text.
+// Esc (27) the edited text becomes the stored text. A quit request ends the edit as F2 does
+// (240, with no press reported); a caller that cancels instead looks at QuitRequested.
 uint8_t EditField(Toolkit& tk, TextField& field);
 // Shows the clipboard in quotes in its strip under the top panels.
 void ShowClipboard(Toolkit& tk);

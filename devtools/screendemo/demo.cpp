@@ -63,6 +63,7 @@ struct Demo {
     while (true) {
       ui::FlushInput(tk);
       ui::WaitForInput(tk);
+      if (ui::QuitRequested(tk)) break;  // the window closed
       if (ui::KeyWaiting(tk)) {
         if (ui::AnswersTo(main, ui::ReadKeyCode(tk))) {
           ui::PressButton(tk, main);
@@ -176,6 +177,7 @@ int Run(Toolkit& tk) {
   while (!demo.quit) {
     ui::FlushInput(tk);
     ui::WaitForInput(tk);
+    if (ui::QuitRequested(tk)) break;  // the window closed
     if (ui::KeyWaiting(tk)) {
       demo.HandleKey(ui::ReadKeyCode(tk));
     } else {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "platform/automation/trace.h"
 #include "platform/input/cp437.h"
+#include "platform/quit/quit.h"
 
 namespace automation {
 namespace {
@@ -128,40 +130,60 @@ bool ParseScriptLine(std::string_view raw, std::vector<ScriptEvent>& events) {
   return false;
 }
 
-bool ScriptReader::ReadLine(std::string& line, bool& overlong) {
-  line.clear();
-  overlong = false;
-  bool any = false;
+bool ScriptReader::WaitForByte() {
+  if (is_file_ < 0) {
+    struct stat st;
+    is_file_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+  }
+  // A file's next line is there at once; the program sees a request at its next wait.
+  if (is_file_ == 1) return true;
+  if (quit::Requested()) return false;
   while (true) {
-    char c;
-    const ssize_t n = ::read(fd_, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A non-blocking descriptor: wait for the next byte rather than spin.
-      pollfd p{fd_, POLLIN, 0};
-      ::poll(&p, 1, -1);
+    pollfd p[3] = {{fd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}, {host_fd_, POLLIN, 0}};
+    const int ready = ::poll(p, 3, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return true;            // the read reports what is wrong
+    if ((p[2].revents & POLLNVAL) != 0) {  // the host's descriptor is gone: no more events
+      host_fd_ = -1;
       continue;
     }
-    if (n <= 0) return any;  // end of file (or an error) ends the script
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() < kMaxScriptLineBytes) {
-      line += c;
+    // A request or the host's events go before a line that came with them.
+    if (p[1].revents != 0 || p[2].revents != 0) return false;
+    if (p[0].revents != 0) return true;
+  }
+}
+
+ScriptReader::LineResult ScriptReader::ReadLine() {
+  while (true) {
+    if (!WaitForByte()) return LineResult::kCutShort;
+    char c;
+    const ssize_t n = ::read(fd_, &c, 1);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) return line_started_ ? LineResult::kLine : LineResult::kEnd;  // end of file
+    line_started_ = true;
+    if (c == '\n') return LineResult::kLine;
+    if (line_.size() < kMaxScriptLineBytes) {
+      line_ += c;
     } else {
-      overlong = true;
+      overlong_ = true;
     }
   }
 }
 
 const ScriptEvent* ScriptReader::Peek() {
-  std::string line;
   std::vector<ScriptEvent> events;
   while (pending_.empty() && !ended_) {
-    bool overlong = false;
-    if (!ReadLine(line, overlong)) {
+    const LineResult result = ReadLine();
+    if (result == LineResult::kCutShort) break;
+    if (result == LineResult::kEnd) {
       ended_ = true;
       break;
     }
+    const std::string line = std::move(line_);
+    const bool overlong = overlong_;
+    line_.clear();
+    overlong_ = false;
+    line_started_ = false;
     if (overlong || !ParseScriptLine(line, events)) {
       Trace("SCRIPT ? " + Printable(line));
       continue;

@@ -33,22 +33,39 @@ inline constexpr size_t kMaxScriptLineBytes = 4096;
 // "type" line gives one Key event per character. false for a line that does not parse.
 bool ParseScriptLine(std::string_view line, std::vector<ScriptEvent>& events);
 
+// Waiting for the next line of a script that is not a regular file (a pipe) ends early when a quit
+// is requested (platform/quit) or when the host descriptor given to WakeOnHostEvents becomes
+// readable (a window's events). Next and Peek then give nothing without the script being
+// used up (ended() stays false); a line read in part is kept and finished by the next call.
 class ScriptReader {
  public:
   explicit ScriptReader(int fd) : fd_(fd) {}
-  // The next event; nullopt when the script is used up (end of file or read error).
+  // The next event; nullopt when the script is used up (end of file or read error) or the
+  // wait for it was cut short.
   std::optional<ScriptEvent> Next();
   // The next event without taking it (reads its line if need be).
   const ScriptEvent* Peek();
   // The descriptor read from (callers that look at the file itself need it).
   int fd() const { return fd_; }
+  // Whether the script is used up (and not merely cut short).
+  bool ended() const { return ended_; }
+  // A descriptor whose readiness also ends a wait for the next line; -1 for none.
+  void WakeOnHostEvents(int fd) { host_fd_ = fd; }
 
  private:
-  // One line, byte by byte (never a byte past its '\n'); false at end of file or error.
-  // Bytes beyond kMaxScriptLineBytes are read and dropped, and overlong is set.
-  bool ReadLine(std::string& line, bool& overlong);
+  enum class LineResult { kLine, kEnd, kCutShort };
+  // One line into line_, byte by byte (never a byte past its '\n'). Bytes beyond
+  // kMaxScriptLineBytes are read and dropped, and overlong_ is set.
+  LineResult ReadLine();
+  // Waits until a byte can be read; false when the wait was cut short.
+  bool WaitForByte();
   bool ended_ = false;
   int fd_;
+  int host_fd_ = -1;
+  int is_file_ = -1;  // -1 not yet known; 1 a regular file, whose reads never wait
+  std::string line_;  // the line being read
+  bool overlong_ = false;
+  bool line_started_ = false;
   std::deque<ScriptEvent> pending_;
 };
 

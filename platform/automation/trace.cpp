@@ -56,11 +56,15 @@ int Exit(int code) {
   return code;
 }
 
-void ScriptExhausted() {
-  Trace("EXIT " + std::to_string(kScriptExhaustedExitCode));
+void EndAtOnce(int code) {
+  Trace("EXIT " + std::to_string(code));
   // _exit, not exit: no buffers flushed, no destructors, no atexit handlers, nothing closed
   // by the program, as if the machine had been switched off here.
-  ::_exit(kScriptExhaustedExitCode);
+  ::_exit(code);
+}
+
+void ScriptExhausted() {
+  EndAtOnce(kScriptExhaustedExitCode);
 }
 
 }  // namespace automation

@@ -20,8 +20,11 @@ void AnchorPathVariables();
 // A program's normal end: traces "EXIT code" and returns code (for `return Exit(n);` in main).
 int Exit(int code);
 
-// The end when a script is used up while the program waits: "EXIT 86" and an immediate exit
-// with code 86, closing and writing nothing, as if the machine were switched off.
+// An end on the spot: "EXIT code" and an immediate exit, closing and writing nothing, as if
+// the machine were switched off.
+[[noreturn]] void EndAtOnce(int code);
+
+// The end when a script is used up while the program waits: EndAtOnce(86).
 [[noreturn]] void ScriptExhausted();
 
 inline constexpr int kScriptExhaustedExitCode = 86;

@@ -35,8 +35,8 @@ void Beep(int freq_hz, int duration_ms);
 // directory part of argv0, then to ".".
 std::string HostProgramDirectory(std::string_view argv0);
 
-// Waits for one key. nullopt when input has ended (stdin closed); a used-up script ends the
-// program with exit code 86 instead.
+// Waits for one key. nullopt when input has ended (stdin closed) or a quit has been requested
+// (platform/quit); a used-up script ends the program with exit code 86 instead.
 std::optional<input::Key> ReadKey();
 // A click from the script counts as a key press for "press any key" pauses; ReadKey reports it
 // as a Key with ch == 0 and scan == 0.

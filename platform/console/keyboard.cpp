@@ -8,6 +8,8 @@
 //    a lone Esc recognised after a short wait.
 //  - anything else on standard input: its bytes, one key each. A 0 byte and the byte after it
 //    are one extended key, as DOS reads them; a line feed is Enter.
+// A quit request (platform/quit: a program that catches the quit signals) ends a wait for a
+// key as the end of input does.
 // Standard input is read one byte at a time, so a child started later (a batch file's next
 // program) finds the bytes after the last key taken.
 #include <poll.h>
@@ -23,6 +25,7 @@
 #include "platform/automation/trace.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_keys.h"
+#include "platform/quit/quit.h"
 
 namespace console {
 namespace {
@@ -109,15 +112,15 @@ class RawMode {
 
 enum class ByteResult { Byte, End, Timeout };
 
-// One byte of standard input; timeout_ms < 0 waits for ever.
+// One byte of standard input; timeout_ms < 0 waits for ever. A quit request ends the wait as
+// the end of input would.
 ByteResult ReadByte(char& c, int timeout_ms) {
   while (true) {
-    if (timeout_ms >= 0) {
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      const int ready = ::poll(&p, 1, timeout_ms);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return ByteResult::Timeout;
-    }
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
+    const int ready = ::poll(p, 2, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return ByteResult::Timeout;
+    if (ready > 0 && p[1].revents != 0) return ByteResult::End;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     return n == 1 ? ByteResult::Byte : ByteResult::End;
@@ -192,7 +195,8 @@ std::optional<input::Key> ReadPipedKey() {
 std::optional<input::Key> ReadScriptKey(automation::ScriptReader& script) {
   while (true) {
     std::optional<automation::ScriptEvent> event = script.Next();
-    if (!event) automation::ScriptExhausted();
+    if (!event && script.ended()) automation::ScriptExhausted();
+    if (!event) return std::nullopt;  // a quit request cut the wait short
     switch (event->kind) {
       case automation::ScriptEvent::Kind::Key:
         return event->key;
@@ -209,6 +213,7 @@ std::optional<input::Key> ReadScriptKey(automation::ScriptReader& script) {
 
 std::optional<input::Key> ReadKey() {
   std::fflush(stdout);  // the prompt is on the screen before we wait
+  if (quit::Requested()) return std::nullopt;
   if (automation::ScriptReader* script = automation::ProcessScript()) return ReadScriptKey(*script);
   if (ScriptRequested()) automation::ScriptExhausted();  // a script that cannot be read is used up
   if (StdinIsTerminal()) return ReadTerminalKey();

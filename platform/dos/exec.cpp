@@ -16,6 +16,7 @@
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/private/resolve.h"
+#include "platform/quit/quit.h"
 
 namespace dos {
 namespace {
@@ -168,6 +169,14 @@ ExecResult SpawnAndWait(const std::string& program, std::vector<std::string>& ar
         FeedPipe(pipe_fds[1], *input);
         close_pipe();
       }
+      quit::ChildStarted(pid);
+      // The child is reaped only after it has been forgotten: a quit signal passed on in
+      // between must not reach another process that was given the same number.
+      siginfo_t info{};
+      while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+             errno == EINTR) {
+      }
+      quit::ChildEnded();
       int status = 0;
       pid_t waited;
       do {

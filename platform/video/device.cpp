@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/automation/trace.h"
+
 namespace video {
 
 void Device::ShowPointer() {
@@ -58,6 +60,25 @@ input::Key Device::ReadKey() {
   input::Key key;
   while (!PopKey(key)) WaitForEvent();
   return key;
+}
+
+bool Device::QuitRequested() const {
+  return quit_cause_ != quit::Cause::kNone || quit::Requested();
+}
+
+quit::Cause Device::quit_cause() const {
+  return quit_cause_ != quit::Cause::kNone ? quit_cause_ : quit::RequestedCause();
+}
+
+void Device::RequestQuit(quit::Cause cause) {
+  if (quit_cause_ == quit::Cause::kNone) quit_cause_ = cause;
+}
+
+bool Device::ReturnForQuit() {
+  if (!QuitRequested()) return false;
+  if (++quit_waits_ > kUnheededQuitWaits)
+    automation::EndAtOnce(quit::UnheededExitCode(quit_cause()));
+  return true;
 }
 
 void Device::PushKey(input::Key key) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/input/key.h"
+#include "platform/quit/quit.h"
 #include "platform/video/framebuffer.h"
 
 namespace video {
@@ -46,8 +47,10 @@ class Device {
   void SetVerticalLimits(int min_y, int max_y);         // fn 8
 
   // --- keyboard ---------------------------------------------------------------------------
-  bool KeyWaiting();     // a key is in the buffer (pumps host events, never blocks)
-  input::Key ReadKey();  // waits for a key (WaitForEvent until one is there)
+  bool KeyWaiting();  // a key is in the buffer (pumps host events, never blocks)
+  // Waits for a key (WaitForEvent until one is there). After a quit request no key comes:
+  // read only what KeyWaiting has found.
+  input::Key ReadKey();
 
   // --- waiting ------------------------------------------------------------------------------
   // Blocks until new input has arrived (a key or a button press), presenting the screen
@@ -59,6 +62,17 @@ class Device {
   // delivers the line after an "interrupt N" at the N-th check and otherwise finds nothing,
   // leaving the script's next line unread where the script is a file.
   virtual void LongOperationCheck() = 0;
+
+  // --- ending ------------------------------------------------------------------------------
+  // Whether the program has been asked to end: a quit signal (platform/quit), or a request
+  // made here (the window's close button, a lost display). Sticky. The program is expected to
+  // end the way its exit command does; every WaitForEvent returns at once from then on.
+  bool QuitRequested() const;
+  quit::Cause quit_cause() const;
+  // A request that only this device sees (the process's signals are platform/quit's).
+  void RequestQuit(quit::Cause cause);
+  // Waits that may follow a request before the program counts as not heeding it.
+  static constexpr int kUnheededQuitWaits = 1000;
 
   // --- speaker and time -----------------------------------------------------------------
   // A square wave at freq_hz for duration_ms (traced "BEEP freq ms"); takes the same time
@@ -77,6 +91,11 @@ class Device {
   // pointer, so that a window can move the system pointer along.
   virtual void PumpHostEvents() {}
   virtual void PointerPlaced() {}
+  // The first thing every WaitForEvent does: true when a quit has been requested and the wait
+  // is to return at once. Such waits are counted; a program that is still waiting
+  // kUnheededQuitWaits times after the request does not heed it and is ended on the spot
+  // (traced "EXIT n", n = quit::UnheededExitCode), so that it can neither spin nor hang.
+  bool ReturnForQuit();
 
   // Backends feed input here.
   void PushKey(input::Key key);      // dropped when the buffer is full, as the BIOS does
@@ -106,6 +125,8 @@ class Device {
   static constexpr int kKeyBufferSize = 15;  // the BIOS buffer holds 15 keys
   input::Key key_buffer_[kKeyBufferSize] = {};
   int key_head_ = 0, key_count_ = 0;
+  quit::Cause quit_cause_ = quit::Cause::kNone;  // RequestQuit's
+  int quit_waits_ = 0;
 };
 
 // The device QUILLDEX_VIDEO asks for ("headless", else SDL), scripted when QUILLDEX_SCRIPT_FD

@@ -11,10 +11,15 @@ bool HeadlessDevice::EnterGraphics(std::string& /*error*/) {
 
 void HeadlessDevice::WaitForEvent() {
   Present();
+  if (ReturnForQuit()) return;
   if (!queued_.empty()) {
-    automation::ScriptEvent event = queued_.front();
+    const Queued next = queued_.front();
     queued_.pop_front();
-    DeliverInput(event);
+    if (next.quit) {
+      RequestQuit(quit::Cause::kWindowClosed);
+    } else {
+      DeliverInput(next.event);
+    }
     return;
   }
   if (scripted()) {
@@ -37,7 +42,7 @@ void HeadlessDevice::QueueKey(input::Key key) {
   automation::ScriptEvent event;
   event.kind = automation::ScriptEvent::Kind::Key;
   event.key = key;
-  queued_.push_back(event);
+  queued_.push_back({false, event});
 }
 
 void HeadlessDevice::QueueClick(int x, int y) {
@@ -45,7 +50,11 @@ void HeadlessDevice::QueueClick(int x, int y) {
   event.kind = automation::ScriptEvent::Kind::Click;
   event.x = x;
   event.y = y;
-  queued_.push_back(event);
+  queued_.push_back({false, event});
+}
+
+void HeadlessDevice::QueueQuit() {
+  queued_.push_back({true, {}});
 }
 
 }  // namespace video

@@ -1,7 +1,8 @@
 // The headless device (QUILLDEX_VIDEO=headless): the framebuffer lives in memory, time is
 // virtual (delays and beeps take no wall time), graphics always opens. Input comes from the
 // process script; tests may also queue input of their own, which each wait takes first.
-// With no input left a wait ends the program with exit code 86, so nothing can hang.
+// With no input left a wait ends the program with exit code 86, so nothing can hang; once a
+// quit has been requested every wait returns at once instead.
 #pragma once
 
 #include <cstdint>
@@ -27,16 +28,22 @@ class HeadlessDevice : public ScriptedDevice {
   void Delay(int duration_ms) override;
   void Present() override {}
 
-  // Test input, taken one event per wait before any script line.
+  // Test input, taken one event per wait before any script line. QueueQuit: a request to end
+  // (as the window's close button makes) arriving at that wait.
   void QueueKey(input::Key key);
   void QueueClick(int x, int y);
+  void QueueQuit();
   // Milliseconds of virtual time spent in delays and beeps.
   uint64_t virtual_ms() const { return virtual_ms_; }
 
  private:
   bool in_graphics_ = false;
   uint64_t virtual_ms_ = 0;
-  std::deque<automation::ScriptEvent> queued_;
+  struct Queued {
+    bool quit = false;
+    automation::ScriptEvent event;
+  };
+  std::deque<Queued> queued_;
 };
 
 }  // namespace video

@@ -45,12 +45,14 @@ bool ScriptedDevice::DeliverInput(const ScriptEvent& event) {
   return false;
 }
 
-void ScriptedDevice::WaitForScriptInput() {
+bool ScriptedDevice::WaitForScriptInput() {
   interrupt_checks_left_ = 0;
   lookahead_.Forget();
+  if (QuitRequested()) return false;
   while (auto event = script_->Next())
-    if (DeliverInput(*event)) return;
-  automation::ScriptExhausted();
+    if (DeliverInput(*event)) return true;
+  if (script_->ended()) automation::ScriptExhausted();
+  return false;
 }
 
 bool ScriptedDevice::CheckScriptInterrupt() {

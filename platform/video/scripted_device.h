@@ -27,8 +27,12 @@ class ScriptedDevice : public Device {
 
   bool scripted() const { return script_ != nullptr; }
   // Takes script events (writing snapshots on the way) until one input event has been
-  // delivered. A used-up script ends the program with exit code 86.
-  void WaitForScriptInput();
+  // delivered. A used-up script ends the program with exit code 86. Returns without input
+  // when the wait for a line was cut short (a quit requested, or host events on the
+  // descriptor given to the script with WakeOnHostEvents), and at once after a quit request;
+  // true when input was delivered.
+  bool WaitForScriptInput();
+  automation::ScriptReader* script() const { return script_; }
   // One long-operation check against the script; true when it delivered an input event.
   bool CheckScriptInterrupt();
   // Applies one input event (key or click); false for snap and interrupt.

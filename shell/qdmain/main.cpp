@@ -5,10 +5,13 @@
 #include "mainscreen/main_screen.h"
 #include "platform/automation/trace.h"
 #include "platform/dos/dos.h"
+#include "platform/quit/quit.h"
 #include "platform/video/device.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  // SIGTERM, SIGHUP and SIGINT end the program as "eXit" does, from wherever it is.
+  quit::CatchSignals();
   const std::vector<std::string> params(argv + 1, argv + argc);
   dos::Machine dos = dos::Machine::FromProcess();
   const int code = shell::RunQdMain(

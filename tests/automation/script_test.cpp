@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,8 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/quit/quit.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -168,6 +172,38 @@ TEST_F(ScriptReaderTest, JunkIsSkippedAndTraced) {
   EXPECT_NE(trace.find("SCRIPT ? ??? junk\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("SCRIPT ? frobnicate 3\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("SCRIPT ? type xxx"), std::string::npos) << trace;
+}
+
+// A wait for the next line of a pipe also ends when the program's window has events, and when
+// the program is asked to end (a quit signal). Neither uses the script up, and a line that was
+// on its way is finished by the next read.
+TEST_F(ScriptReaderTest, AWaitForTheNextLineEndsOnHostEventsOrAQuitSignal) {
+  int host[2];
+  ASSERT_EQ(::pipe(host), 0);
+  Feed("key a\nty");
+  automation::ScriptReader reader(fds_[0]);
+  EXPECT_EQ(reader.Next()->key.ch, 'a');
+  reader.WakeOnHostEvents(host[0]);
+  std::thread window([&] { EXPECT_EQ(::write(host[1], "x", 1), 1); });
+  EXPECT_FALSE(reader.Next().has_value());
+  window.join();
+  EXPECT_FALSE(reader.ended());
+  reader.WakeOnHostEvents(-1);
+  ::close(host[0]);
+  ::close(host[1]);
+  Feed("pe b\n");
+  EXPECT_EQ(reader.Next()->key.ch, 'b');
+
+  // The signal's state is the process's: a process of its own.
+  const test_support::ProcessRun run = test_support::RunInChild("", [&] {
+    quit::CatchSignals();
+    std::thread terminal([] { ::kill(::getpid(), SIGTERM); });
+    const bool cut_short = !reader.Next().has_value() && !reader.ended();
+    terminal.join();
+    const bool stays_cut_short = !reader.Next().has_value() && !reader.ended();
+    return cut_short && stays_cut_short ? 0 : 1;
+  });
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 TEST_F(ScriptReaderTest, EmptyScriptIsUsedUp) {

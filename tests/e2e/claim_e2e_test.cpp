@@ -21,16 +21,19 @@ TEST_F(E2eTest, OfTwoProgramsStartedTogetherExactlyOneClaims) {
       ASSERT_EQ(::mkfifo((root_ / "snaps" / (name + ".png")).c_str(), 0600), 0);
     }
     auto programs = test_support::StartTogether(
-        {Start("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap " + a + "\n"),
-         Start("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap " + b + "\n")});
+        {Together("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap " + a + "\n"),
+         Together("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap " + b + "\n")});
     // Each picture comes once its program has decided and waits, still running.
     const Snapshot a_shot = ReadSnapshotFromFifo(root_ / "snaps" / (a + ".png"));
     const Snapshot b_shot = ReadSnapshotFromFifo(root_ / "snaps" / (b + ".png"));
     ASSERT_TRUE(a_shot.ok && b_shot.ok);
     // The one that claimed leaves through eXit; the question ignores X and the script ends.
-    for (auto& program : programs) program->Send("key X\n");
-    const int a_code = programs[0]->Finish().exit_code;
-    const int b_code = programs[1]->Finish().exit_code;
+    for (auto& program : programs) {
+      program.Script("key X\n");
+      program.EndScript();
+    }
+    const int a_code = programs[0].Wait().exit_code;
+    const int b_code = programs[1].Wait().exit_code;
     const auto asked = [](const Snapshot& shot) {
       return ShowsText(shot, 124, 152, "Database already in use, or a component", 0, kBoxFace);
     };
@@ -52,7 +55,7 @@ TEST_F(E2eTest, TwentyProgramsStartedTogetherLeaveASoundDatabase) {
       fs::remove(root_ / "d" / ("TEST" + std::string(ext)));
     std::vector<test_support::Launch> launches;
     for (int i = 0; i < 20; ++i) {
-      launches.push_back(Start("qdmain", {"D:\\TEST", "/AL", kLaunch}, "key A\nkey X\n"));
+      launches.push_back(Together("qdmain", {"D:\\TEST", "/AL", kLaunch}, "key A\nkey X\n"));
     }
     std::size_t completed = 0;
     for (const ProcessRun& run : test_support::RunTogether(launches)) {

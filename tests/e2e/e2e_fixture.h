@@ -121,9 +121,23 @@ class E2eTest : public ::testing::Test {
         {.cwd = (root_ / "d").string(), .env = env_, .unset = unset_, .script = lines});
   }
 
+  // Starts bin/<program> in D:\ with the script's lines in a pipe that stays open, so that the
+  // program waits for more; the snapshot directory is watched (RunningProgram::WaitForFile).
+  test_support::RunningProgram Start(const std::string& program,
+                                     const std::vector<std::string>& args,
+                                     const std::string& script, bool own_process_group = false) {
+    return test_support::StartProgram(test_support::ProgramPath(program), args,
+                                      {.cwd = (root_ / "d").string(),
+                                       .env = env_,
+                                       .unset = unset_,
+                                       .script = test_support::Script{"", script},
+                                       .new_process_group = own_process_group,
+                                       .watch_dir = (root_ / "snaps").string()});
+  }
+
   // A start of bin/<program> in D:\ for RunTogether / StartTogether, with the script's lines.
-  test_support::Launch Start(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& script) {
+  test_support::Launch Together(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& script) {
     return {test_support::ProgramPath(program),
             args,
             {.cwd = (root_ / "d").string(),

@@ -152,6 +152,20 @@ TEST_F(ProgramBoxTest, EditMovesBetweenTheFieldsAndEscRestoresBoth) {
   EXPECT_EQ(Read(slot).data.parameters.Get(), "old2");
 }
 
+// A request to end the program cancels the box like a dialog: the edit as Esc does, then the
+// box as Accept does, the pointer released.
+TEST_F(ProgramBoxTest, AQuitCancelsTheEditAndLeavesTheBox) {
+  const int slot = AddWithProgram("OLD.EXE", "old");
+  Keys({"E", "'1", "Tab", "'2", "Quit"});
+  ProgramBox(*ctx_, false);
+  EXPECT_EQ(ProgramOf(slot), "OLD.EXE");
+  EXPECT_EQ(Read(slot).data.parameters.Get(), "old");
+  EXPECT_EQ(ctx_->screen.fields.parameters.text, "old");
+  EXPECT_EQ(tk_->mouse.max_x, 639);
+  EXPECT_EQ(session_->last_activity, activity::kRecordPanel);
+  ExpectSound();
+}
+
 TEST_F(ProgramBoxTest, ClicksWhileEditingSelectAFieldOrStore) {
   const int slot = AddWithProgram("A.EXE", "p");
   // A click below y 198 selects Parameters, above it Program; one in the button column stores.

@@ -8,6 +8,7 @@
 #include "shell/hand_off.h"
 #include "shell/reports.h"
 #include "store/chains.h"
+#include "store/check.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/graphics.h"
 #include "ui/status.h"
@@ -401,6 +402,38 @@ TEST_F(RunTest, CorruptionAsksUntilCancel) {
   ASSERT_EQ(device_->limits_at_wait.size(), 4u);
   for (const auto& limits : device_->limits_at_wait) {
     EXPECT_EQ(limits, (std::array<int, 4>{103, 534, 139, 255}));
+  }
+}
+
+// A request to end (a signal, the window's close button) at any wait ends the program as eXit
+// would from there: a confirmation or a question is cancelled, and the MAIN-screen loop closes
+// the Database. A Database held by another run is left as it was.
+TEST_F(RunTest, AQuitRequestCancelsWhatWaitsAndEndsAsExitDoes) {
+  struct {
+    const char* name;
+    const char* keys;  // typed before the request
+    bool held_elsewhere;
+    int16_t in_use_after;
+  } const cases[] = {
+      {"waiting for a command", "", false, store::kNone},
+      {"in Del's confirmation", "D", false, store::kNone},
+      {"in the DOS shell's confirmation", "O", false, store::kNone},
+      {"in the open-failure question", "", true, store::kInUse},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    MakeDatabase({{1, 1, 1990, "ONE"}, {2, 2, 1990, "TWO"}});
+    dos::FileLock other;
+    if (c.held_elsewhere) other = ClaimAsAnotherProgram();
+    for (const char* k = c.keys; *k != '\0'; ++k) device_->Char(*k);
+    device_->Quit();
+    EXPECT_EQ(Run({"TEST", "/ALL", kLaunch}), 0) << c.name;
+    EXPECT_EQ(InUse(), c.in_use_after) << c.name;
+    EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.TMP"))) << c.name;  // nothing handed over
+    const store::LoadedDatabase db = store::LoadDatabase(*machine_, "D:\\WORK\\TEST");
+    ASSERT_TRUE(db.readable) << c.name;
+    ASSERT_EQ(db.image.index.size(), 2u) << c.name;
+    for (const store::IndexEntry& entry : db.image.index) EXPECT_EQ(entry.status, 'E') << c.name;
   }
 }
 

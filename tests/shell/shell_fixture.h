@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,21 @@ class TestDevice : public video::HeadlessDevice {
     e.y = y;
     events_.push_back(e);
   }
+  // A request to end (as a signal or the window's close button makes) at that wait.
+  void Quit() { events_.push_back(std::nullopt); }
   void WaitForEvent() override {
     limits_at_wait.push_back({min_x(), max_x(), min_y(), max_y()});
     if (on_wait) on_wait();
+    if (QuitRequested()) return video::HeadlessDevice::WaitForEvent();  // returns at once
     if (events_.empty()) throw shell::Termination{kInputUsedUp};
-    const automation::ScriptEvent e = events_.front();
+    const std::optional<automation::ScriptEvent> e = events_.front();
     events_.pop_front();
-    if (e.kind == automation::ScriptEvent::Kind::Key) {
-      QueueKey(e.key);
+    if (!e) {
+      QueueQuit();
+    } else if (e->kind == automation::ScriptEvent::Kind::Key) {
+      QueueKey(e->key);
     } else {
-      QueueClick(e.x, e.y);
+      QueueClick(e->x, e->y);
     }
     video::HeadlessDevice::WaitForEvent();
   }
@@ -80,7 +86,7 @@ class TestDevice : public video::HeadlessDevice {
   std::vector<std::array<int, 4>> limits_at_wait;
 
  private:
-  std::deque<automation::ScriptEvent> events_;
+  std::deque<std::optional<automation::ScriptEvent>> events_;  // nullopt: Quit
 };
 
 class ShellTest : public ::testing::Test {

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +30,10 @@ struct ChildSetup {
   bool only_env = false;                        // the child inherits nothing, gets env alone
   std::optional<Script> script = {};            // none: QUILLDEX_SCRIPT_FD is not set
   std::optional<std::string> stdin_bytes = {};  // piped into standard input; none: /dev/null
+  // StartProgram only: the child leads a process group of its own (as a shell's job does),
+  // and the directory whose files RunningProgram::WaitForFile waits for.
+  bool new_process_group = false;
+  std::string watch_dir = {};
 };
 
 // $QUILLDEX_BIN, else the build's bin directory.
@@ -43,40 +46,69 @@ std::string ProgramPath(const std::string& name);
 ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const ChildSetup& setup);
 
+// Runs body in a child process whose standard input holds stdin_bytes (then end of input) and
+// whose standard output is captured; the child's exit code is what body returns.
+ProcessRun RunInChild(const std::string& stdin_bytes, const std::function<int()>& body);
+
+// A program started and left running. Its script (setup.script's text; the path is not used)
+// is a pipe that stays open, so the program waits for each next line as it would for a user,
+// and a test can act while it waits: send it a signal, write more lines.
+class RunningProgram {
+ public:
+  RunningProgram() = default;
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  RunningProgram(RunningProgram&& other) noexcept;
+  RunningProgram& operator=(RunningProgram&& other) noexcept;
+  // A program still running is killed; everything is closed.
+  ~RunningProgram();
+
+  bool started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
+  // Readable once the program has ended (for a wait on something else that must give up).
+  int ended_fd() const { return pidfd_; }
+  // More script lines.
+  void Script(const std::string& text);
+  // Waits until the program (or one it started) has written and closed the file `name` in
+  // setup.watch_dir, or the program has ended. True when the file was written.
+  bool WaitForFile(const std::string& name);
+  void Signal(int sig) const;       // the program alone
+  void SignalGroup(int sig) const;  // its process group (setup.new_process_group)
+  // The script ends where it is now, as a script file would.
+  void EndScript();
+  // Waits for the program to end; then the script's pipe is closed and the output collected
+  // (a program it left running ends there, at the end of the script).
+  ProcessRun Wait();
+
+ private:
+  friend RunningProgram StartProgramAtGate(const std::string&, const std::vector<std::string>&,
+                                           const ChildSetup&, int, int);
+  // Reads what the output pipe holds now; false at its end.
+  bool TakeOutput();
+  void CloseAll();
+
+  int pid_ = -1;
+  int pidfd_ = -1;   // readable once the program has ended
+  int script_ = -1;  // the script pipe's writing end
+  int out_ = -1;     // the program's standard output
+  int watch_ = -1;   // inotify on setup.watch_dir
+  std::optional<int> exit_code_;
+  std::string out_text_;
+};
+
+RunningProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
+                            const ChildSetup& setup);
+
+// Programs started at one moment: each child waits at a common gate until all are forked, then
+// execs; each is left running as StartProgram leaves it.
 struct Launch {
   std::string program;
   std::vector<std::string> args = {};
   ChildSetup setup = {};
 };
-
-// A program started by StartTogether whose script is a pipe held open here: it goes on reading
-// it (waiting for input as a user's program would) until Finish closes it.
-class RunningProgram {
- public:
-  RunningProgram() = default;
-  ~RunningProgram();  // Finish
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
-  void Send(const std::string& lines);  // more script lines
-  void EndScript();                     // the script ends where it is now
-  ProcessRun Finish();                  // ends the script and waits for the program's end
-  int pid() const { return pid_; }
-
- private:
-  friend std::vector<std::unique_ptr<RunningProgram>> StartTogether(const std::vector<Launch>&);
-  int pid_ = -1, out_fd_ = -1, script_write_fd_ = -1;
-  ProcessRun finished_;
-};
-
-// Starts every program at one moment: each child waits at a common gate until all are forked,
-// then execs. Each gets its setup.script text as the start of a held script.
-std::vector<std::unique_ptr<RunningProgram>> StartTogether(const std::vector<Launch>& launches);
+std::vector<RunningProgram> StartTogether(const std::vector<Launch>& launches);
 // StartTogether with every script ended at once (as a script file ends), then waits for all:
 // the runs in the order given.
 std::vector<ProcessRun> RunTogether(const std::vector<Launch>& launches);
-
-// Runs body in a child process whose standard input holds stdin_bytes (then end of input) and
-// whose standard output is captured; the child's exit code is what body returns.
-ProcessRun RunInChild(const std::string& stdin_bytes, const std::function<int()>& body);
 
 }  // namespace test_support

@@ -13,10 +13,14 @@
 
 namespace test_support {
 
-// Key tokens: a script key name ("Home", "Shift-Tab"), ' followed by text to type, or
-// @x,y for a click at (x, y).
+// Key tokens: a script key name ("Home", "Shift-Tab"), ' followed by text to type, @x,y for
+// a click at (x, y), or Quit for a request to end (a signal, the window's close button).
 inline void QueueKeys(video::HeadlessDevice& device, const std::vector<std::string>& tokens) {
   for (const std::string& token : tokens) {
+    if (token == "Quit") {
+      device.QueueQuit();
+      continue;
+    }
     if (!token.empty() && token[0] == '@') {
       const std::size_t comma = token.find(',');
       device.QueueClick(std::stoi(token.substr(1, comma - 1)), std::stoi(token.substr(comma + 1)));

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/headless.h"
+#include "tests/support/child_process.h"
 #include "tests/ui/together_device.h"
 #include "ui/buttons.h"
+#include "ui/text_field.h"
 #include "ui/toolkit.h"
 
 namespace ui {
@@ -80,6 +82,39 @@ TEST_F(InputTest, InputWaitingSeesAPendingKeyOrPress) {
   device.QueueKey(input::KeyFromChar('x'));
   device.WaitForEvent();
   EXPECT_TRUE(InputWaiting(tk));
+}
+
+// Once the program is asked to end, no wait waits: input queued after the request is not
+// waited for, the question answers Cancel, the line editor ends as F2 does with what was typed,
+// and a long operation stops as for a key.
+TEST_F(InputTest, AQuitRequestEndsEveryWait) {
+  TextField field;
+  field.max_length = 20;
+  field.text = "x";
+  device.QueueKey(input::KeyFromChar('y'));
+  device.QueueQuit();
+  device.QueueKey(input::KeyFromChar('z'));
+  EXPECT_EQ(EditField(tk, field), edit_exit::kDone);
+  EXPECT_EQ(field.text, "xy");
+  EXPECT_TRUE(QuitRequested(tk));
+  WaitForInput(tk);
+  EXPECT_FALSE(KeyWaiting(tk));
+  EXPECT_EQ(tk.mouse.press_count, 0);
+  EXPECT_EQ(AskYesNoCancel(tk), Answer::kCancel);
+  EXPECT_TRUE(InputWaiting(tk));
+}
+
+// A loop that keeps waiting after the request, heeding it nowhere, would go round for ever:
+// the program is ended instead, with the exit code of the signal that stands for the cause.
+TEST(InputQuit, AProgramThatIgnoresTheRequestIsEndedInsteadOfSpinning) {
+  const test_support::ProcessRun run = test_support::RunInChild("", [] {
+    video::HeadlessDevice device{nullptr};
+    Toolkit tk(device);
+    device.QueueQuit();  // as the window's close button: SIGTERM's code
+    for (;;) WaitForInput(tk);
+    return 0;
+  });
+  EXPECT_EQ(run.exit_code, 128 + 15);
 }
 
 TEST_F(InputTest, ConfineMouseLimitsThePointerAndReleaseFreesTheScreen) {

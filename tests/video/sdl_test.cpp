@@ -2,8 +2,6 @@
 // display, and one run of the real window on a private Xvfb server.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "platform/video/present.h"
 #include "platform/video/sdl/keys.h"
 #include "platform/video/sdl/sdl_device.h"
+#include "tests/support/xvfb.h"
 
 // libdbus (which SDL uses for desktop services) keeps a few blocks for the life of the
 // process on purpose; they are not ours to free.
@@ -104,45 +103,16 @@ TEST(SdlDevice, OpeningWithoutADisplayFailsWithSdlsMessage) {
   EXPECT_FALSE(dev->in_graphics());
 }
 
-// A private X server: -displayfd lets it pick a free display number and say when it is up.
+// A private X server, and the variables for a window on it set in this process.
 class Xvfb : public testing::Test {
  protected:
   void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    if (number.empty())
+    if (!server_.Start())
       GTEST_SKIP() << "Xvfb could not be started (is the xvfb package installed?)";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("QUILLDEX_VIDEO");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The software renderer without OpenGL anywhere: Mesa's GL driver keeps blocks that the
-    // leak checker reports (and cannot attribute once SDL has unloaded it).
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    for (const auto& [name, value] : server_.Environment()) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : test_support::XvfbServer::Unset()) unsetenv(name.c_str());
   }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  pid_t pid_ = -1;
+  test_support::XvfbServer server_;
 };
 
 void PushKey(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod, const char* text) {
@@ -264,14 +234,17 @@ TEST_F(Xvfb, WindowShowsTheScreenAndTakesKeysAndClicks) {
   EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
   EXPECT_FALSE(dev->KeyWaiting());
 
-  // Closing the window is Esc for the program.
+  // Closing the window is no key: it asks the program to end, and no wait waits any more.
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.windowID = SDL_GetWindowID(window);
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_PushEvent(&close);
-  ASSERT_TRUE(dev->KeyWaiting());
-  EXPECT_EQ(dev->ReadKey(), (Key{27, 1}));
+  EXPECT_FALSE(dev->KeyWaiting());
+  EXPECT_TRUE(dev->QuitRequested());
+  EXPECT_EQ(dev->quit_cause(), quit::Cause::kWindowClosed);
+  dev->WaitForEvent();
+  EXPECT_FALSE(dev->KeyWaiting());
 }
 
 // What the window shows at a screen pixel, read back from the renderer.
@@ -376,11 +349,6 @@ TEST_F(Xvfb, AScriptedWindowTakesItsInputFromTheScriptAlone) {
   std::string error;
   ASSERT_TRUE(dev.EnterGraphics(error)) << error;
   PushKey(SDL_SCANCODE_A, SDLK_a, 0, "a");  // someone at the keyboard
-  SDL_Event close_request{};
-  close_request.type = SDL_WINDOWEVENT;
-  close_request.window.windowID = SDL_GetWindowID(dev.window());
-  close_request.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_PushEvent(&close_request);
   EXPECT_FALSE(dev.KeyWaiting());
   dev.WaitForEvent();
   EXPECT_EQ(dev.ReadKey().ch, 'q');

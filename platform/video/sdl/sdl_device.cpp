@@ -66,6 +66,20 @@ bool RealX11WindowSize(SDL_Window* window, int& w, int& h) {
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// When the connection to the server breaks Xlib calls the I/O error handler, whose default
+// reports it and ends the process, then the display's exit handler (libX11 1.7 and later),
+// whose default ends the process. Both are taken over: the loss is noted, and from then on
+// the connection's calls return at once.
+int X11IoError(Display* /*display*/) {
+  return 0;
+}
+
+void X11ConnectionLost(Display* /*display*/, void* device) {
+  static_cast<SdlDevice*>(device)->DisplayLost();
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Device> CreateSdlDevice(std::string_view title, automation::ScriptReader* script) {
@@ -73,15 +87,52 @@ std::unique_ptr<Device> CreateSdlDevice(std::string_view title, automation::Scri
 }
 
 SdlDevice::~SdlDevice() {
+  if (script()) script()->WakeOnHostEvents(-1);
+  beeper_.Close();
+  // Without its display SDL's video cannot be shut down in order; the program is ending and
+  // the system takes back what is left.
+  if (display_lost_) return;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   // The device lives as long as its program, so this is SDL's one shutdown, not a cycle.
-  beeper_.Close();
   if (SDL_WasInit(0) != 0) SDL_Quit();
 }
 
+void SdlDevice::WatchX11Connection() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  host_fd_ = ConnectionNumber(info.info.x11.display);
+  // Borrowed from the libX11 SDL has loaded, as in RealX11WindowSize.
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return;
+  using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+  using SetIoErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  auto set_exit =
+      reinterpret_cast<SetExitHandler>(SDL_LoadFunction(xlib, "XSetIOErrorExitHandler"));
+  auto set_io = reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+  // Without an exit handler (an older libX11) the loss must still end the process.
+  if (set_exit && set_io) {
+    set_exit(info.info.x11.display, X11ConnectionLost, this);
+    set_io(X11IoError);
+  }
+  SDL_UnloadObject(xlib);
+#endif
+}
+
+void SdlDevice::DisplayLost() {
+  display_lost_ = true;
+  host_fd_ = -1;
+  RequestQuit(quit::Cause::kDisplayLost);
+}
+
 bool SdlDevice::EnterGraphics(std::string& error) {
+  if (display_lost_) {
+    error = "The connection to the display is lost";
+    return false;
+  }
   if (!video_up_) {
     // Ctrl-C stays the terminal's business (SDL would turn it into a quit event), the
     // compositor and the screensaver are left alone.
@@ -142,6 +193,7 @@ bool SdlDevice::OpenWindow(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  WatchX11Connection();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_ || SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0 ||
       SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) != 0 || !CreateTexture(error)) {
@@ -150,6 +202,7 @@ bool SdlDevice::OpenWindow(std::string& error) {
     SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
+    host_fd_ = -1;
     return false;
   }
   return true;
@@ -166,14 +219,15 @@ bool SdlDevice::CreateTexture(std::string& error) {
 void SdlDevice::LeaveGraphics() {
   if (!in_graphics_) return;
   in_graphics_ = false;
-  ApplyMouseRect();  // releases it
   beeper_.ToneOff();
+  if (display_lost_) return;
+  ApplyMouseRect();  // releases it
   SDL_HideWindow(window_);
   SDL_PumpEvents();
 }
 
 void SdlDevice::Present() {
-  if (!in_graphics_ || !texture_) return;
+  if (!in_graphics_ || !texture_ || display_lost_) return;
   int x = pointer_x(), y = pointer_y();
   bool pointer = pointer_visible();
   if (!dirty_ && shown_generation_ == screen().generation() && shown_pointer_ == pointer &&
@@ -202,6 +256,7 @@ void SdlDevice::Present() {
 // The pointer limits also hold the system pointer where SDL can do that (X11 pointer
 // barriers while the window has the focus); our own clamping is what counts.
 void SdlDevice::ApplyMouseRect() {
+  if (display_lost_) return;
   SDL_Rect rect{0, 0, 0, 0};
   if (in_graphics_ && pointer_limited() && !scripted()) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -220,7 +275,7 @@ void SdlDevice::ApplyMouseRect() {
 void SdlDevice::PointerPlaced() {
   ApplyMouseRect();
   // A scripted run has its own pointer; the system one stays with whoever watches.
-  if (!in_graphics_ || scripted() || SDL_GetMouseFocus() != window_ ||
+  if (!in_graphics_ || scripted() || display_lost_ || SDL_GetMouseFocus() != window_ ||
       !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
     return;
   int wx = 0, wy = 0;
@@ -302,9 +357,9 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          // DOS had no close button: a close request is the key that leaves a screen.
-          if (!in_graphics_ || scripted()) return false;
-          PushKey(input::Key{27, input::scan::kEsc});
+          // DOS had no close button: closing the window asks the program to end as its exit
+          // command would, also in a scripted run (someone watching it closed it).
+          RequestQuit(quit::Cause::kWindowClosed);
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -318,6 +373,9 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
         default:
           return false;
       }
+    case SDL_QUIT:  // the last window closed, or (Wayland) the display gone
+      RequestQuit(quit::Cause::kWindowClosed);
+      return true;
     case SDL_RENDER_DEVICE_RESET: {
       std::string error;
       CreateTexture(error);
@@ -366,7 +424,7 @@ void SdlDevice::PumpHostEvents() {
 }
 
 bool SdlDevice::DrainEvents() {
-  if (!video_up_) return false;
+  if (!video_up_ || display_lost_) return false;
   last_pump_ms_ = SDL_GetTicks64();
   bool input = false;
   SDL_Event e;
@@ -376,13 +434,20 @@ bool SdlDevice::DrainEvents() {
 
 void SdlDevice::WaitForEvent() {
   in_long_operation_ = false;
+  if (ReturnForQuit()) return;
   if (scripted()) {
-    DrainEvents();
-    Present();
-    WaitForScriptInput();
-    return;
+    for (;;) {
+      DrainEvents();  // the close button, or the display gone
+      if (QuitRequested()) return;
+      Present();
+      script()->WakeOnHostEvents(host_fd_);
+      const bool input = WaitForScriptInput();
+      script()->WakeOnHostEvents(-1);
+      if (input || QuitRequested()) return;
+    }
   }
-  for (;;) {
+  // A quit signal is seen within one timeout.
+  while (!QuitRequested()) {
     Present();
     if (!video_up_) {  // nothing can arrive without a window: at least do not spin
       SDL_Delay(250);
@@ -408,6 +473,10 @@ void SdlDevice::WaitUntil(uint64_t deadline_ms) {
     Present();
     uint64_t now = SDL_GetTicks64();
     if (now >= deadline_ms) return;
+    if (display_lost_) {  // lost during the wait: the rest of it without SDL's events
+      SDL_Delay(static_cast<Uint32>(deadline_ms - now));
+      return;
+    }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline_ms - now))) {
       HandleEvent(e);  // keys typed meanwhile are buffered
@@ -419,7 +488,7 @@ void SdlDevice::WaitUntil(uint64_t deadline_ms) {
 void SdlDevice::Delay(int duration_ms) {
   if (duration_ms <= 0) return;
   uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(duration_ms);
-  if (!video_up_) {
+  if (!video_up_ || display_lost_) {
     SDL_Delay(static_cast<Uint32>(duration_ms));
     return;
   }
@@ -432,7 +501,7 @@ void SdlDevice::Beep(int freq_hz, int duration_ms) {
   // opened (at the first beep), so opening it does not lengthen the beep.
   const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(std::max(duration_ms, 0));
   beeper_.ToneOn(freq_hz);
-  if (video_up_)
+  if (video_up_ && !display_lost_)
     WaitUntil(deadline);
   else if (const uint64_t now = SDL_GetTicks64(); now < deadline)
     SDL_Delay(static_cast<Uint32>(deadline - now));

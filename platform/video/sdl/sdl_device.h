@@ -4,7 +4,10 @@
 // The video subsystem is started once and stays up: leaving graphics hides the window and
 // entering again shows it (repeated SDL init/quit cycles are fragile).
 // Driven by a script, the window only shows the run: the host's keyboard and mouse are not
-// input then, and the system pointer is neither moved nor held.
+// input then, and the system pointer is neither moved nor held; a wait for the script's next
+// line still takes the window's events as they come.
+// The close button, SDL's quit event and a lost X display are requests to end the program
+// (Device::QuitRequested). After the display is lost nothing is asked of SDL's video any more.
 #pragma once
 
 #include <SDL.h>
@@ -33,6 +36,9 @@ class SdlDevice : public ScriptedDevice {
   void Present() override;
 
   SDL_Window* window() const { return window_; }
+  bool display_lost() const { return display_lost_; }
+  // The connection to the display is gone (called from Xlib's I/O error exit handler).
+  void DisplayLost();
 
  protected:
   void PumpHostEvents() override;
@@ -51,6 +57,9 @@ class SdlDevice : public ScriptedDevice {
   bool DrainEvents();
   void ApplyMouseRect();
   void WaitUntil(uint64_t deadline_ms);
+  // On X11: the connection's descriptor, and the loss of the connection noted instead of
+  // ending the process (Xlib's default).
+  void WatchX11Connection();
 
   std::string title_;
   ArgbLut lut_;
@@ -71,6 +80,8 @@ class SdlDevice : public ScriptedDevice {
   bool in_long_operation_ = false;
   uint64_t last_pump_ms_ = 0;
   SDL_Rect mouse_rect_{0, 0, 0, 0};  // the system pointer's confinement; empty: none
+  int host_fd_ = -1;                 // the display connection's descriptor (X11), or -1
+  bool display_lost_ = false;
 };
 
 }  // namespace video::sdl

@@ -1,0 +1,147 @@
+#include "tests/support/xvfb.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace test_support {
+
+bool XvfbServer::Start() {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(fds[0]);
+    // Nothing of the server's on the test's output: a test process that ends abruptly must
+    // not leave its output open in a server that lives on.
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    const std::string fd = std::to_string(fds[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string number;
+  char ch;
+  while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+  ::close(fds[0]);
+  if (number.empty()) {
+    Stop();
+    return false;
+  }
+  display_ = ":" + number;
+  return true;
+}
+
+void XvfbServer::Stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+std::map<std::string, std::string> XvfbServer::Environment() const {
+  return {{"DISPLAY", display_},
+          {"SDL_AUDIODRIVER", "dummy"},
+          // No OpenGL anywhere: Mesa's GL driver keeps blocks the leak checker reports.
+          {"SDL_RENDER_DRIVER", "software"},
+          {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+}
+
+std::vector<std::string> XvfbServer::Unset() {
+  return {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QUILLDEX_VIDEO"};
+}
+
+namespace {
+
+Display* Dpy(void* display) {
+  return static_cast<Display*>(display);
+}
+
+}  // namespace
+
+WindowManagerStandIn::WindowManagerStandIn(const std::string& display)
+    : display_(XOpenDisplay(display.c_str())) {
+  if (!display_) return;
+  // The answers to pings go to the root window, to those who watch its children.
+  XSelectInput(Dpy(display_), DefaultRootWindow(Dpy(display_)), SubstructureNotifyMask);
+}
+
+WindowManagerStandIn::~WindowManagerStandIn() {
+  if (display_) XCloseDisplay(Dpy(display_));
+}
+
+unsigned long WindowManagerStandIn::FindWindow(const std::string& title) {
+  if (!display_) return 0;
+  Display* d = Dpy(display_);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) && name) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+void WindowManagerStandIn::Close(unsigned long window) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
+bool WindowManagerStandIn::Ping(unsigned long window, int give_up_fd) {
+  if (!display_) return false;
+  Display* d = Dpy(display_);
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+  const long token = next_token_++;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(ping);
+  e.xclient.data.l[1] = token;  // the "timestamp" the answer carries back
+  e.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XFlush(d);
+  bool give_up = false;
+  while (true) {
+    while (XPending(d) > 0) {
+      XEvent answer;
+      XNextEvent(d, &answer);
+      if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+          static_cast<Atom>(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == token)
+        return true;
+    }
+    if (give_up) return false;
+    pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {give_up_fd, POLLIN, 0}};
+    if (::poll(p, 2, -1) < 0 && errno != EINTR) return false;
+    give_up = p[1].revents != 0;  // after one more look at what has come
+  }
+}
+
+}  // namespace test_support
