@@ -1,5 +1,6 @@
 // One Database, one program at a time: programs started at the same moment, and programs that
 // ended without closing, as the real binaries meet them.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "tests/e2e/e2e_fixture.h"
@@ -72,26 +73,40 @@ TEST_F(E2eTest, TwentyProgramsStartedTogetherLeaveASoundDatabase) {
   }
 }
 
-// A program that ended without closing (here: its script ran out, as if it was switched off)
-// leaves InUse set but holds nothing: the next start takes the Database over without the
-// question, says so on the status line until the next key, and closes it properly.
+// A program that ended without closing leaves InUse set but holds nothing: the next start
+// takes the Database over without the question, says so on the status line until the next
+// key, and closes it properly. Ended by SIGKILL, or as if switched off (its script ran out).
 TEST_F(E2eTest, AClaimLeftByAProgramThatEndedAbnormallyIsTakenOver) {
-  MakeDatabase("D:\\TEST", {{"ONE", "K", 1, 1, 1990, "", ""}});
-  ASSERT_EQ(Run("qdmain", {"D:\\TEST", "/AL", kLaunch}, "key A\n").exit_code, 86);
-  ASSERT_EQ(InUse("d/TEST.QDL"), 32766);
-  const ProcessRun next =
-      Run("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap taken\nkey F6\nsnap later\nkey X\n");
-  EXPECT_EQ(next.exit_code, 0);
-  EXPECT_EQ(Read("trace").find("BEEP"), std::string::npos);  // no question was asked
-  EXPECT_TRUE(ShowsText(Snap("taken"), kStatusX, kStatusY, "Left claimed by a crash -- taken over",
-                        kMessageColour, kBackground,
-                        /*shadowed=*/true));
-  EXPECT_TRUE(ShowsText(Snap("later"), kStatusX, kStatusY, "Ready", kMessageColour, kBackground,
-                        /*shadowed=*/true));
-  EXPECT_EQ(InUse("d/TEST.QDL"), 32767);
-  const store::LoadedDatabase after = LoadDatabase("D:\\TEST");
-  ASSERT_TRUE(after.readable) << after.error;
-  EXPECT_EQ(after.image.index.size(), 2u);  // the record the crashed run added is kept
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed" : "switched off");
+    for (const char* ext : {".QDL", ".QDI", ".QDD"})
+      fs::remove(root_ / "d" / ("TEST" + std::string(ext)));
+    fs::remove(root_ / "trace");
+    MakeDatabase("D:\\TEST", {{"ONE", "K", 1, 1, 1990, "", ""}});
+    if (killed) {
+      test_support::RunningProgram first =
+          Start("qdmain", {"D:\\TEST", "/AL", kLaunch}, "key A\nsnap added\n");
+      ASSERT_TRUE(first.WaitForFile("added.png"));
+      first.Signal(SIGKILL);
+      EXPECT_EQ(first.Wait().exit_code, -1);
+    } else {
+      ASSERT_EQ(Run("qdmain", {"D:\\TEST", "/AL", kLaunch}, "key A\n").exit_code, 86);
+    }
+    ASSERT_EQ(InUse("d/TEST.QDL"), 32766);
+    const ProcessRun next =
+        Run("qdmain", {"D:\\TEST", "/AL", kLaunch}, "snap taken\nkey F6\nsnap later\nkey X\n");
+    EXPECT_EQ(next.exit_code, 0);
+    EXPECT_EQ(Read("trace").find("BEEP"), std::string::npos);  // no question was asked
+    EXPECT_TRUE(ShowsText(Snap("taken"), kStatusX, kStatusY,
+                          "Left claimed by a crash -- taken over", kMessageColour, kBackground,
+                          /*shadowed=*/true));
+    EXPECT_TRUE(ShowsText(Snap("later"), kStatusX, kStatusY, "Ready", kMessageColour, kBackground,
+                          /*shadowed=*/true));
+    EXPECT_EQ(InUse("d/TEST.QDL"), 32767);
+    const store::LoadedDatabase after = LoadDatabase("D:\\TEST");
+    ASSERT_TRUE(after.readable) << after.error;
+    EXPECT_EQ(after.image.index.size(), 2u);  // the record the ended run added is kept
+  }
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace e2e {
 namespace {
 
-constexpr char kLaunch[] = "L@1995122114302500";
 constexpr char kEditing[] =
     "key A\nkey M\ntype Typed topic\nkey Tab\ntype typed key\nsnap waiting\n";
 
