@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/automation/script.h"
@@ -259,14 +260,22 @@ uint32_t WindowPixel(SDL_Window* window, int x, int y) {
   return pixel;
 }
 
-// Waits (a bounded while) for the X server to give the window the focus.
-bool GetsFocus(Device& dev, SDL_Window* window) {
-  for (int i = 0; i < 200; ++i) {
+// Takes in the host's events until the X server has done what `done` looks for. The X server
+// answers in its own time, so the wait is for the answer; the half minute is only the point at
+// which a server that never answers is given up, far beyond any machine's load.
+bool WaitForTheServer(Device& dev, const std::function<bool()>& done) {
+  const uint32_t give_up = SDL_GetTicks() + 30'000;
+  while (!done()) {
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), give_up)) return false;
     dev.KeyWaiting();  // takes in the host's events
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) return true;
-    SDL_Delay(10);
+    SDL_Delay(5);
   }
-  return false;
+  return true;
+}
+
+bool GetsFocus(Device& dev, SDL_Window* window) {
+  return WaitForTheServer(dev,
+                          [window] { return SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS; });
 }
 
 TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
@@ -313,11 +322,7 @@ TEST_F(Xvfb, SettingThePositionMovesTheSystemPointerTooAlsoWithinLimits) {
   SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
   ASSERT_TRUE(GetsFocus(*dev, window));
   SDL_WarpMouseInWindow(window, 600, 400);  // the user's pointer is over the window
-  for (int i = 0; i < 200 && SDL_GetMouseFocus() != window; ++i) {
-    dev->KeyWaiting();
-    SDL_Delay(10);
-  }
-  ASSERT_EQ(SDL_GetMouseFocus(), window);
+  ASSERT_TRUE(WaitForTheServer(*dev, [window] { return SDL_GetMouseFocus() == window; }));
   const struct {
     int min_x, max_x, min_y, max_y, x, y;
   } cases[] = {
