@@ -30,7 +30,9 @@
 
 namespace dos {
 
-// The operations reported before they run, with what reports them:
+// The operations reported before they run: exactly once each, after the DOS path has been
+// resolved (a path that does not resolve fails without a report), with the file's name (the
+// directory's for List and LockDirectoryOf). What reports which:
 //   File: Open Open, Create Create, Seek Seek, Read Read, Write Write, Truncate Write,
 //         SizeInRecords / SizeInBytes Size, Close Close (the destructor closes silently).
 //   TextFile: OpenRead / Append Open, Create Create, each ReadLine Read, each Write /

@@ -117,9 +117,12 @@ class MemoryFile : public DriveFile {
     std::lock_guard<std::mutex> hold(state_->mutex);
     if (mode_ == OpenMode::Read) return kInvalidHandle;  // EBADF
     std::vector<uint8_t>& bytes = node_->bytes;
-    const uint64_t used = state_->UsedBytes();
-    const uint64_t free = state_->capacity_bytes > used ? state_->capacity_bytes - used : 0;
-    const uint64_t furthest = bytes.size() + free;  // the end no write may pass (ENOSPC)
+    uint64_t furthest = position_ + data.size();  // the end no write may pass (ENOSPC)
+    if (furthest > bytes.size()) {
+      const uint64_t used = state_->UsedBytes();
+      const uint64_t free = state_->capacity_bytes > used ? state_->capacity_bytes - used : 0;
+      furthest = std::min(furthest, bytes.size() + free);
+    }
     const uint64_t fits =
         furthest > position_ ? std::min<uint64_t>(data.size(), furthest - position_) : 0;
     if (fits > 0) {
