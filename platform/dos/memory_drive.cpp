@@ -108,7 +108,7 @@ class MemoryFile : public DriveFile {
     if (position_ >= bytes.size()) return {0, kOk};
     const size_t n =
         static_cast<size_t>(std::min<uint64_t>(buffer.size(), bytes.size() - position_));
-    std::memcpy(buffer.data(), bytes.data() + position_, n);
+    if (n > 0) std::memcpy(buffer.data(), bytes.data() + position_, n);
     position_ += n;
     return {n, kOk};
   }
