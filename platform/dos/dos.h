@@ -14,6 +14,9 @@
 // / ChangeDirectory / CurrentDirectory. Host names are UTF-8 and DOS names CP437 (cp437.h
 // converts).
 //
+// Each letter is a drive (drive.h): a host directory as the host environment maps it (below),
+// or whatever a test mounts there (a memory drive, a fault layer over another drive).
+//
 // No call throws or aborts: every failure is a DOS error code (errors.h).
 #pragma once
 
@@ -27,16 +30,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/drive.h"
 #include "platform/dos/errors.h"
 
 namespace dos {
-
-template <class T>
-struct Result {
-  T value{};
-  Error error = kOk;
-  bool ok() const { return error == kOk; }
-};
 
 struct DateTime {
   int year = 1980, month = 1, day = 1;  // month 1-12, day 1-31
@@ -54,23 +51,6 @@ struct HostEnvironment {
   static HostEnvironment FromProcess();
 };
 
-// Every file operation is reported here before it runs, so that tests can count I/O and
-// inject faults: return kOk to let it run, or a DOS error to make it fail with that error.
-// Exactly one call per operation, after the DOS path has been resolved (a path that does not
-// resolve fails without a call), with the host path of the file (of the directory for List):
-//   File: Open Open, Create Create, Seek Seek, Read Read, Write Write, Truncate Write,
-//         SizeInRecords / SizeInBytes Size, Close Close (the destructor closes silently).
-//   TextFile: OpenRead / Append Open, Create Create, each ReadLine Read, each Write /
-//         WriteLine Write (written through at once: no buffered output), Close Close.
-//   Machine: Exists Open, List Open, Erase Erase, Rename Rename (source path),
-//         MakeDirectory MakeDir, ChangeDirectory ChangeDir.
-//   FileLock: TryLockFile / LockDirectoryOf Lock.
-// Not hooked: FreeSpace, SetCurrentDrive, Run, SetUpPrefix and the path queries.
-enum class IoOp {
-  Open, Create, Read, Write, Seek, Size, Close, Erase, Rename, MakeDir, ChangeDir, Lock
-};
-using IoHook = std::function<Error(IoOp op, const std::string& host_path)>;
-
 struct DirEntry {
   std::string name;  // DOS form (upper case as DOS shows it)
   bool is_directory = false;
@@ -82,18 +62,48 @@ struct ExecResult {
   int exit_code = 0;  // the program's exit code when error == kOk
 };
 
+class Machine;
+
+namespace internal {
+// What an open File or TextFile holds: the file on its drive, and what its operations are
+// reported as (to the Machine's I/O hook and the drive).
+struct FileChannel {
+  const Machine* machine = nullptr;
+  std::shared_ptr<Drive> drive;
+  DrivePath path;
+  std::string name;  // the drive's name of the file
+  std::unique_ptr<DriveFile> file;
+  Error Report(IoOp op) const;
+};
+}  // namespace internal
+
+using DriveTable = std::map<char, std::shared_ptr<Drive>>;  // 'A'..'Z' -> drive
+
 class Machine {
  public:
-  // Drive table: C: = $QUILLDEX_HOME/drive_c (QUILLDEX_HOME defaults to $XDG_DATA_HOME/quilldex,
-  // then ~/.local/share/quilldex), Z: = /, QUILLDEX_DRIVE_<L>=dir maps or remaps any letter.
-  // The current drive and directory come from the host working directory (longest root wins).
+  // Drive table of the host environment (HostDrives). The current drive and directory come
+  // from the host working directory: the drive with the longest host root containing it (C:
+  // when no drive does and C: exists, else the first drive), in that directory.
   explicit Machine(HostEnvironment host);
+  // Exactly these drives (letters upper case); the current drive is chosen as above.
+  Machine(HostEnvironment host, DriveTable drives);
   static Machine FromProcess() { return Machine(HostEnvironment::FromProcess()); }
+  // C: = $QUILLDEX_HOME/drive_c (QUILLDEX_HOME defaults to $XDG_DATA_HOME/quilldex, then
+  // ~/.local/share/quilldex), Z: = /, QUILLDEX_DRIVE_<L>=dir maps or remaps any letter (an
+  // empty value removes it); relative directories are taken from the working directory.
+  static DriveTable HostDrives(const HostEnvironment& host);
 
   // --- drives and directories -------------------------------------------------------------
+  // Puts a drive on a letter, replacing what was there. The letter keeps its current
+  // directory when the new drive has that directory too (so a fault layer can be put over a
+  // drive in use), else it starts at the root. The host working directory is left alone.
+  void Mount(char drive, std::shared_ptr<Drive> mounted);
+  void Unmount(char drive);
+  std::shared_ptr<Drive> DriveOn(char drive) const;  // nullptr when the letter has none
   bool DriveExists(char drive) const;
-  std::optional<std::string> DriveRoot(char drive) const;  // host directory of a drive
-  char CurrentDrive() const;                               // 'A'..'Z'
+  // Host directory of a drive; none for a drive that is not a host directory (memory).
+  std::optional<std::string> DriveRoot(char drive) const;
+  char CurrentDrive() const;  // 'A'..'Z'
   Error SetCurrentDrive(char drive);
   Result<std::string> CurrentDirectory(char drive = 0) const;  // "C:\QUILLDEX"; 0 = current
   // CHDIR: changes the named (or current) drive's directory; the current drive stays.
@@ -101,14 +111,18 @@ class Machine {
   Error ChangeDirectory(std::string_view dos_path);
   Error MakeDirectory(std::string_view dos_path);
   Result<uint64_t> FreeSpace(char drive = 0) const;  // bytes free on the drive's file system
+  // On a drive that is no host directory: SetCurrentDrive and ChangeDirectory keep the host
+  // working directory where it was, and no program can be started while it is current.
 
   // --- paths ----------------------------------------------------------------------------
   // Absolute DOS form "D:\DIR\NAME" of a DOS path, upper-cased (no file system access;
   // '.'/'..' folded; any drive letter, mapped or not).
   Result<std::string> FullPath(std::string_view dos_path) const;
-  // Host path of a DOS path. for_create allows the last component to be missing.
+  // Host path of a DOS path. for_create allows the last component to be missing. On a drive
+  // that is no host directory it is the drive's own name of the file (Drive::NameOf), which
+  // tells files apart but opens nothing on the host.
   Result<std::string> HostPath(std::string_view dos_path, bool for_create = false) const;
-  // DOS form of a host path (upper-cased, on the drive with the longest root containing it).
+  // DOS form of a host path (upper-cased, on the host drive with the longest root holding it).
   Result<std::string> DosPathOfHost(std::string_view host_path) const;
   // Command-line rule: an argument containing '/' after its first character, or starting
   // with "./", "../" or "~/" ($HOME), is a host path and becomes its DOS form (a trailing '/'
@@ -158,6 +172,8 @@ class Machine {
   // bad format (a file without "#!" is never handed to a shell). SIGINT/SIGQUIT are ignored
   // meanwhile and restored afterwards; the child gets them at their default unless we were started
   // with them ignored. Arguments are converted from CP437 to UTF-8; argv[0] is the host path.
+  // A program on a drive that is no host directory cannot be run: kAccessDenied, as a file
+  // that is not executable; while such a drive is current no child can start: kPathNotFound.
   ExecResult Run(std::string_view dos_program, std::string_view command_tail);
   static std::vector<std::string> SplitCommandTail(std::string_view tail);
   // Runs a host program (the print command, a pager) with `input` on its standard input and
@@ -173,27 +189,35 @@ class Machine {
   // Creates C:\ and C:\QUILLDEX when missing and (re)makes the links of the DOS program names
   // (QUILLDEX.EXE -> bin_dir/quilldex, ...) and of QUILLDEX.HLP, QUILLDEX.DOC and QDZIPBAK.BAT
   // (-> the same names in data_dir), even to targets that do not exist yet. A link already
-  // pointing right is left alone; QUILLDEX.INI is never touched. Returns the first failure.
+  // pointing right is left alone; QUILLDEX.INI is never touched. Returns the first failure
+  // (kInvalidDrive without a C:, kAccessDenied when C: is no host directory).
   Error SetUpPrefix(const std::string& bin_dir, const std::string& data_dir);
 
   // --- test support ---------------------------------------------------------------------
+  // Sees every operation on every drive of this machine before it runs, with the drive's name
+  // of its file (the host path on a host drive); see IoOp in drive.h for what is reported.
+  // Return kOk to let it run, or a DOS error to make it fail with that error. It comes before
+  // the drive's own Admit (a FaultDrive's rules): an operation it refuses is not counted there.
   void SetIoHook(IoHook hook) { io_hook_ = std::move(hook); }
-  Error CheckHook(IoOp op, const std::string& host_path) const;
+  Error CheckHook(IoOp op, const std::string& host_path) const;  // calls the hook
 
  private:
   friend class File;
   friend class TextFile;
+  friend class FileLock;
+  friend struct internal::FileChannel;
   struct Resolved;  // platform/dos/private/resolve.h
   Error Resolve(std::string_view dos_path, bool for_create, Resolved& out) const;
+  // Reports an operation to the hook and then to the drive.
+  Error Report(Drive& drive, IoOp op, const DrivePath& path, const std::string& name) const;
   // The host directory a child starts in: that of the current DOS directory.
   Result<std::string> ChildDirectory() const;
-  // For File and TextFile: resolves, asks the hook (op), opens with O_CLOEXEC added and
-  // refuses directories; on success sets fd and host_path.
-  Error OpenFile(std::string_view dos_path, bool for_create, IoOp op, int flags, int& fd,
-                 std::string& host_path);
+  // For File and TextFile: resolves, reports op, opens (or creates) the file.
+  Error OpenFile(std::string_view dos_path, bool create, IoOp op, OpenMode mode,
+                 internal::FileChannel& out) const;
   HostEnvironment host_;
-  std::string start_directory_;              // host working directory when built
-  std::map<char, std::string> roots_;        // drive -> host root ("/" or no trailing '/')
+  std::string start_directory_;  // host working directory when built
+  DriveTable drives_;
   std::map<char, std::string> current_dir_;  // drive -> "\DIR\SUB" (root = "\"), DOS form
   std::map<char, std::vector<std::string>> current_host_;  // the same as host names
   char current_drive_ = 'C';
@@ -202,7 +226,8 @@ class Machine {
 };
 
 // A DOS file of fixed-size records (record_size 1 = bytes). Closed by Close() or the destructor.
-// An open File refers to its Machine (for the hook): keep the Machine in place meanwhile.
+// An open File refers to its Machine (for the hook): keep the Machine in place meanwhile. It
+// keeps its drive, so a drive unmounted meanwhile stays in use until the file is closed.
 // Read of a record cut short by the end of the file gives kDiskRead and leaves the position at
 // the record's start; Read on a Mode::Write file kNotOpenForInput, Write on Mode::Read
 // kNotOpenForOutput, anything on a closed file kFileNotOpen. Opening a directory: kAccessDenied.
@@ -226,13 +251,11 @@ class File {
   Result<uint64_t> SizeInBytes();
   Error Truncate();  // cut the file at the current position
   Error Close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return channel_.file != nullptr; }
 
  private:
   void ReleaseOpenFile();
-  Machine* dos_ = nullptr;
-  std::string host_path_;
-  int fd_ = -1;
+  internal::FileChannel channel_;
   uint32_t record_size_ = 1;
   Mode mode_ = Mode::ReadWrite;
 };
@@ -261,13 +284,12 @@ class TextFile {
   bool is_open() const;
 
  private:
-  Error OpenFor(Machine& dos, std::string_view dos_path, bool for_create, IoOp op, int flags,
+  Error OpenFor(Machine& dos, std::string_view dos_path, bool create, IoOp op, OpenMode mode,
                 bool writing);
   void ReleaseOpenFile();
   Error FillBuffer();  // the next chunk of a file being read
-  Machine* dos_ = nullptr;
-  std::string host_path_;
-  int fd_ = -1;
+  Error WriteThrough(std::string_view bytes);
+  internal::FileChannel channel_;
   bool writing_ = false;
   std::string buffer_;  // read-ahead or pending output
   size_t buffer_pos_ = 0;

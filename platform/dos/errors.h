@@ -21,9 +21,10 @@ inline constexpr Error kInvalidDrive = 15;
 inline constexpr Error kRemoveCurrentDir = 16;
 inline constexpr Error kNotSameDevice = 17;
 inline constexpr Error kNoMoreFiles = 18;
+inline constexpr Error kNotReady = 21;       // drive not ready: gone, as after a power cut
 inline constexpr Error kLockViolation = 33;  // locked by another holder (file_lock.h)
-inline constexpr Error kDiskRead = 100;   // read past the end or a failed read
-inline constexpr Error kDiskWrite = 101;  // disk full or a failed write
+inline constexpr Error kDiskRead = 100;      // read past the end or a failed read
+inline constexpr Error kDiskWrite = 101;     // disk full or a failed write
 inline constexpr Error kFileNotOpen = 103;
 inline constexpr Error kNotOpenForInput = 104;
 inline constexpr Error kNotOpenForOutput = 105;
@@ -37,5 +38,13 @@ inline constexpr Error kNotOpenForOutput = 105;
 // A missing directory on the way to a file is found by the path resolution itself and
 // reported as kPathNotFound before any host call can say ENOENT.
 Error FromErrno(int host_errno, Error fallback);
+
+// A value, or the DOS error that kept it from being had.
+template <class T>
+struct Result {
+  T value{};
+  Error error = kOk;
+  bool ok() const { return error == kOk; }
+};
 
 }  // namespace dos

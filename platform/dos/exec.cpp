@@ -258,6 +258,7 @@ ExecResult Machine::Run(std::string_view dos_program, std::string_view command_t
 
   Resolved r;
   if (const Error e = Resolve(dos_program, false, r); e != kOk) return {e, 0};
+  if (!r.drive->HostRoot()) return {kAccessDenied, 0};  // no host file to run
   struct stat st;
   if (stat(r.host.c_str(), &st) != 0) return {FromErrno(errno, kFileNotFound), 0};
   if (!S_ISREG(st.st_mode) || access(r.host.c_str(), X_OK) != 0) return {kAccessDenied, 0};
@@ -287,10 +288,12 @@ ExecResult Machine::RunHostWithInput(const std::vector<std::string>& argv, std::
 }
 
 Result<std::string> Machine::ChildDirectory() const {
-  // There is none when every drive has been unmapped.
-  const auto root = roots_.find(current_drive_);
-  if (root == roots_.end()) return {{}, kPathNotFound};
-  std::string cwd = internal::HostPathOf(root->second, current_host_.at(current_drive_));
+  // There is none when every drive has been unmapped, or the current one is no host directory.
+  const auto drive = drives_.find(current_drive_);
+  if (drive == drives_.end()) return {{}, kPathNotFound};
+  const std::optional<std::string> root = drive->second->HostRoot();
+  if (!root) return {{}, kPathNotFound};
+  std::string cwd = internal::HostPathOf(*root, current_host_.at(current_drive_));
   struct stat st;
   if (stat(cwd.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {{}, kPathNotFound};
   return {std::move(cwd), kOk};

@@ -1,53 +1,45 @@
 // DOS files of fixed-size records.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/dos/dos.h"
-#include "platform/dos/private/file_io.h"
 #include "platform/dos/private/resolve.h"
 
 namespace dos {
 
-File::~File() {
-  if (fd_ >= 0) close(fd_);
+Error Machine::OpenFile(std::string_view dos_path, bool create, IoOp op, OpenMode mode,
+                        internal::FileChannel& out) const {
+  Resolved r;
+  if (const Error e = Resolve(dos_path, create, r); e != kOk) return e;
+  if (const Error e = Report(*r.drive, op, r.path, r.host); e != kOk) return e;
+  Result<std::unique_ptr<DriveFile>> opened =
+      create ? r.drive->Create(r.path, mode) : r.drive->Open(r.path, mode);
+  if (!opened.ok()) return opened.error;
+  out.machine = this;
+  out.drive = std::move(r.drive);
+  out.path = std::move(r.path);
+  out.name = std::move(r.host);
+  out.file = std::move(opened.value);
+  return kOk;
 }
 
-File::File(File&& other) noexcept {
-  *this = std::move(other);
-}
+File::~File() = default;
+File::File(File&& other) noexcept = default;
+File& File::operator=(File&& other) noexcept = default;
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    dos_ = other.dos_;
-    host_path_ = std::move(other.host_path_);
-    fd_ = other.fd_;
-    record_size_ = other.record_size_;
-    mode_ = other.mode_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-// Opening again closes what was open; a close refused by the hook still lets the descriptor go.
+// Opening again closes what was open; a close refused by the hook still lets the file go.
 void File::ReleaseOpenFile() {
-  if (fd_ < 0) return;
+  if (!is_open()) return;
   Close();
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  channel_ = internal::FileChannel();
 }
 
 Error File::Open(Machine& dos, std::string_view dos_path, uint32_t record_size, Mode mode) {
   ReleaseOpenFile();
   if (record_size == 0) return kInvalidAccess;
-  const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR;
-  if (const Error e = dos.OpenFile(dos_path, false, IoOp::Open, flags, fd_, host_path_); e != kOk) {
+  const OpenMode open_mode = mode == Mode::Read    ? OpenMode::Read
+                             : mode == Mode::Write ? OpenMode::Write
+                                                   : OpenMode::ReadWrite;
+  if (const Error e = dos.OpenFile(dos_path, false, IoOp::Open, open_mode, channel_); e != kOk) {
     return e;
   }
-  dos_ = &dos;
   record_size_ = record_size;
   mode_ = mode;
   return kOk;
@@ -56,53 +48,48 @@ Error File::Open(Machine& dos, std::string_view dos_path, uint32_t record_size, 
 Error File::Create(Machine& dos, std::string_view dos_path, uint32_t record_size) {
   ReleaseOpenFile();
   if (record_size == 0) return kInvalidAccess;
-  if (const Error e =
-          dos.OpenFile(dos_path, true, IoOp::Create, O_RDWR | O_CREAT | O_TRUNC, fd_, host_path_);
+  if (const Error e = dos.OpenFile(dos_path, true, IoOp::Create, OpenMode::ReadWrite, channel_);
       e != kOk) {
     return e;
   }
-  dos_ = &dos;
   record_size_ = record_size;
   mode_ = Mode::ReadWrite;
   return kOk;
 }
 
 Error File::Seek(uint32_t record) {
-  if (fd_ < 0) return kFileNotOpen;
-  if (const Error e = internal::Hook(dos_, IoOp::Seek, host_path_); e != kOk) return e;
-  const off_t offset = static_cast<off_t>(record) * record_size_;
-  if (lseek(fd_, offset, SEEK_SET) < 0) return FromErrno(errno, kDiskRead);
-  return kOk;
+  if (!is_open()) return kFileNotOpen;
+  if (const Error e = channel_.Report(IoOp::Seek); e != kOk) return e;
+  return channel_.file->Seek(static_cast<uint64_t>(record) * record_size_);
 }
 
 Error File::Read(std::span<uint8_t> record) {
-  if (fd_ < 0) return kFileNotOpen;
+  if (!is_open()) return kFileNotOpen;
   if (mode_ == Mode::Write) return kNotOpenForInput;
-  if (const Error e = internal::Hook(dos_, IoOp::Read, host_path_); e != kOk) return e;
-  const off_t start = lseek(fd_, 0, SEEK_CUR);
-  const internal::IoResult got = internal::ReadFully(fd_, record.data(), record.size());
-  if (got.error != kOk) return got.error;
-  if (got.bytes < record.size()) {
+  if (const Error e = channel_.Report(IoOp::Read); e != kOk) return e;
+  DriveFile& file = *channel_.file;
+  const Result<uint64_t> start = file.Position();
+  const Result<size_t> got = file.Read(record);
+  if (!got.ok()) return got.error;
+  if (got.value < record.size()) {
     // A record cut short by the end of the file: the position stays at its start.
-    if (start >= 0) lseek(fd_, start, SEEK_SET);
+    if (start.ok()) file.Seek(start.value);
     return kDiskRead;
   }
   return kOk;
 }
 
 Error File::Write(std::span<const uint8_t> record) {
-  if (fd_ < 0) return kFileNotOpen;
+  if (!is_open()) return kFileNotOpen;
   if (mode_ == Mode::Read) return kNotOpenForOutput;
-  if (const Error e = internal::Hook(dos_, IoOp::Write, host_path_); e != kOk) return e;
-  return internal::WriteFully(fd_, record.data(), record.size());
+  if (const Error e = channel_.Report(IoOp::Write); e != kOk) return e;
+  return channel_.file->Write(record);
 }
 
 Result<uint64_t> File::SizeInBytes() {
-  if (fd_ < 0) return {0, kFileNotOpen};
-  if (const Error e = internal::Hook(dos_, IoOp::Size, host_path_); e != kOk) return {0, e};
-  struct stat st;
-  if (fstat(fd_, &st) != 0) return {0, FromErrno(errno, kDiskRead)};
-  return {static_cast<uint64_t>(st.st_size), kOk};
+  if (!is_open()) return {0, kFileNotOpen};
+  if (const Error e = channel_.Report(IoOp::Size); e != kOk) return {0, e};
+  return channel_.file->Size();
 }
 
 Result<uint32_t> File::SizeInRecords() {
@@ -113,20 +100,18 @@ Result<uint32_t> File::SizeInRecords() {
 }
 
 Error File::Truncate() {
-  if (fd_ < 0) return kFileNotOpen;
+  if (!is_open()) return kFileNotOpen;
   if (mode_ == Mode::Read) return kNotOpenForOutput;
-  if (const Error e = internal::Hook(dos_, IoOp::Write, host_path_); e != kOk) return e;
-  const off_t here = lseek(fd_, 0, SEEK_CUR);
-  if (here < 0 || ftruncate(fd_, here) != 0) return FromErrno(errno, kDiskWrite);
-  return kOk;
+  if (const Error e = channel_.Report(IoOp::Write); e != kOk) return e;
+  return channel_.file->Truncate();
 }
 
 Error File::Close() {
-  if (fd_ < 0) return kFileNotOpen;
-  if (const Error e = internal::Hook(dos_, IoOp::Close, host_path_); e != kOk) return e;
-  const int rc = close(fd_);
-  fd_ = -1;
-  return rc == 0 ? kOk : FromErrno(errno, kDiskWrite);
+  if (!is_open()) return kFileNotOpen;
+  if (const Error e = channel_.Report(IoOp::Close); e != kOk) return e;
+  const Error closed = channel_.file->Close();
+  channel_ = internal::FileChannel();
+  return closed;
 }
 
 }  // namespace dos

@@ -1,69 +1,41 @@
-// FileLock on flock(2): the lock belongs to the open file description, so it dies with the
-// process and two descriptors of one file exclude each other; O_CLOEXEC keeps it from
-// children, which would otherwise hold it on after we let go.
+// FileLock: the lock of a file or directory taken from its drive.
 #include "platform/dos/file_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/dos/private/resolve.h"
 
 namespace dos {
 
-FileLock::~FileLock() {
-  Release();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) {
-  other.fd_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
+FileLock::~FileLock() = default;
+FileLock::FileLock(FileLock&& other) noexcept = default;
+FileLock& FileLock::operator=(FileLock&& other) noexcept = default;
 
 void FileLock::Release() {
-  if (fd_ < 0) return;
-  close(fd_);  // closing the only descriptor of the description releases the lock
-  fd_ = -1;
-}
-
-Error FileLock::Take(Machine& dos, const std::string& host_path, bool wait) {
-  Release();
-  if (const Error e = dos.CheckHook(IoOp::Lock, host_path); e != kOk) return e;
-  const int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno, kAccessDenied);
-  int result;
-  do {
-    result = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    const int host_errno = errno;
-    close(fd);
-    return host_errno == EWOULDBLOCK ? kLockViolation : FromErrno(host_errno, kAccessDenied);
-  }
-  fd_ = fd;
-  return kOk;
+  lock_.reset();
 }
 
 Error FileLock::TryLockFile(Machine& dos, std::string_view dos_path) {
-  const Result<std::string> host = dos.HostPath(dos_path);
-  if (!host.ok()) return host.error;
-  return Take(dos, host.value, /*wait=*/false);
+  Machine::Resolved r;
+  if (const Error e = dos.Resolve(dos_path, false, r); e != kOk) return e;
+  Release();
+  if (const Error e = dos.Report(*r.drive, IoOp::Lock, r.path, r.host); e != kOk) return e;
+  Result<std::unique_ptr<DriveLock>> taken = r.drive->Lock(r.path, /*wait=*/false);
+  if (!taken.ok()) return taken.error;
+  lock_ = std::move(taken.value);
+  return kOk;
 }
 
 Error FileLock::LockDirectoryOf(Machine& dos, std::string_view dos_path) {
-  const Result<std::string> host = dos.HostPath(dos_path, /*for_create=*/true);
-  if (!host.ok()) return host.error;
-  const std::size_t slash = host.value.rfind('/');
-  const std::string directory = slash == 0 ? "/" : host.value.substr(0, slash);
-  return Take(dos, directory, /*wait=*/true);
+  Machine::Resolved r;
+  if (const Error e = dos.Resolve(dos_path, /*for_create=*/true, r); e != kOk) return e;
+  Release();
+  DrivePath directory = r.path;
+  if (!directory.empty()) directory.pop_back();
+  const std::string name = r.drive->NameOf(directory);
+  if (const Error e = dos.Report(*r.drive, IoOp::Lock, directory, name); e != kOk) return e;
+  Result<std::unique_ptr<DriveLock>> taken = r.drive->Lock(directory, /*wait=*/true);
+  if (!taken.ok()) return taken.error;
+  lock_ = std::move(taken.value);
+  return kOk;
 }
 
 }  // namespace dos

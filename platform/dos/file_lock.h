@@ -4,9 +4,11 @@
 // or the process ends, however it ends: a program killed mid-run leaves no lock behind. That is
 // what tells a Database claimed by a running program from a claim left by one that crashed.
 // Locks are never passed on to child programs. Two FileLocks on one file exclude each other
-// even inside one process.
+// even inside one process. (On a memory drive, which only one process sees, they exclude each
+// other within the process.)
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/dos/dos.h"
@@ -32,11 +34,10 @@ class FileLock {
   // directory's host path.
   Error LockDirectoryOf(Machine& dos, std::string_view dos_path);
   void Release();
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return lock_ != nullptr; }
 
  private:
-  Error Take(Machine& dos, const std::string& host_path, bool wait);
-  int fd_ = -1;
+  std::unique_ptr<DriveLock> lock_;
 };
 
 }  // namespace dos

@@ -1,14 +1,13 @@
 // Drives, current directories and DOS path resolution.
 //
-// Resolution walks a DOS path one component at a time from the drive's host root: "." is
-// dropped and ".." removes the previous component (never climbing above the root), then each
-// name is looked up in its host directory: the exact name (CP437 converted to UTF-8) first,
-// otherwise the first directory entry, in byte order, whose name equals it ignoring the case
-// of a-z. The components of a drive's current directory are kept as the host names found
-// when it was entered, so a relative path never depends on how the DOS form folds case.
-#include <dirent.h>
+// Resolution walks a DOS path one component at a time from the drive's root: "." is dropped
+// and ".." removes the previous component (never climbing above the root), then each name is
+// looked up in its directory, the same way on every kind of drive: the exact name (CP437
+// converted to UTF-8) first, otherwise the first entry, in byte order, whose name equals it
+// ignoring the case of a-z; a missing last component is fine when creating. The components
+// of a drive's current directory are kept as the names found when it was entered, so a
+// relative path never depends on how the DOS form folds case.
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_drive.h"
 #include "platform/dos/private/resolve.h"
 
 namespace dos {
@@ -92,45 +92,38 @@ Error FoldComponents(const DosParts& parts, std::vector<std::pair<std::string, b
 
 struct Lookup {
   Error error = kOk;
-  std::string name;  // host name
+  std::string name;  // as the drive holds it
   bool missing = false;
 };
 
-// Finds the host entry for a DOS name in a host directory (see the file comment).
-Lookup LookUpName(const std::string& dir, const std::string& dos_name, bool last, bool for_create) {
+// Finds the entry for a DOS name in a directory of a drive (see the file comment).
+Lookup LookUpName(const Drive& drive, const DrivePath& dir, const std::string& dos_name, bool last,
+                  bool for_create) {
   Lookup result;
   const std::string exact = Cp437ToUtf8(dos_name);
-  struct stat st;
-  if (lstat(JoinHost(dir, exact).c_str(), &st) == 0) {
+  DrivePath candidate = dir;
+  candidate.push_back(exact);
+  if (const Error e = drive.Probe(candidate); e != kFileNotFound) {
+    result.error = e;
     result.name = exact;
     return result;
   }
-  if (errno != ENOENT) {
-    result.error = FromErrno(errno, kPathNotFound);
+  const Result<std::vector<std::string>> names = drive.ListNames(dir);
+  if (!names.ok()) {
+    result.error = names.error;
     return result;
   }
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) {
-    const int e = errno;
-    result.error = (e == ENOENT || e == ENOTDIR) ? kPathNotFound : FromErrno(e, kAccessDenied);
-    return result;
-  }
-  std::string best;
-  bool found = false;
-  while (const dirent* entry = readdir(d)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    // A host name with characters the PC set lacks has no faithful DOS form ("日本" and
-    // "中国" would both read "??"), so only an exact match may reach it.
+  const std::string* best = nullptr;
+  for (const std::string& name : names.value) {
+    // A name with characters the PC set lacks has no faithful DOS form ("日本" and "中国"
+    // would both read "??"), so only an exact match may reach it.
     const std::string pc_name = Utf8ToCp437(name);
     if (Cp437ToUtf8(pc_name) != name) continue;
     if (!internal::EqualsIgnoreCase(pc_name, dos_name)) continue;
-    if (!found || name < best) best = name;
-    found = true;
+    if (best == nullptr || name < *best) best = &name;
   }
-  closedir(d);
-  if (found) {
-    result.name = best;
+  if (best != nullptr) {
+    result.name = *best;
   } else if (last && for_create) {
     result.name = exact;
     result.missing = true;
@@ -158,12 +151,9 @@ const std::string* Find(const std::map<std::string, std::string>& vars, const ch
 
 std::optional<DateTime> ParseClock(std::string_view text);  // clock.cpp
 
-Machine::Machine(HostEnvironment host) : host_(std::move(host)) {
-  const auto& vars = host_.variables;
-  std::string& wd = host_.working_directory;
-  wd = NormalizeHostPath(wd, "/");
-  start_directory_ = wd;
-
+DriveTable Machine::HostDrives(const HostEnvironment& host) {
+  const auto& vars = host.variables;
+  const std::string wd = NormalizeHostPath(host.working_directory, "/");
   std::string home;
   if (const std::string* v = Find(vars, "QUILLDEX_HOME")) {
     home = NormalizeHostPath(*v, wd);
@@ -174,66 +164,115 @@ Machine::Machine(HostEnvironment host) : host_(std::move(host)) {
   } else {
     home = NormalizeHostPath(".local/share/quilldex", wd);
   }
-  roots_['C'] = JoinHost(home, "drive_c");
-  roots_['Z'].assign(1, '/');  // = "/" is a false -Wrestrict alarm for GCC 12 at -O3
+  std::map<char, std::string> roots;
+  roots['C'] = JoinHost(home, "drive_c");
+  roots['Z'].assign(1, '/');  // = "/" is a false -Wrestrict alarm for GCC 12 at -O3
   static constexpr std::string_view kDrivePrefix = "QUILLDEX_DRIVE_";
   for (const auto& [name, value] : vars) {
     if (name.size() != kDrivePrefix.size() + 1 || !name.starts_with(kDrivePrefix)) continue;
     const char letter = name.back();
     if (!IsDriveLetter(letter)) continue;
     if (value.empty()) {
-      roots_.erase(UpperDrive(letter));  // an empty mapping removes the drive
+      roots.erase(UpperDrive(letter));  // an empty mapping removes the drive
     } else {
-      roots_[UpperDrive(letter)] = NormalizeHostPath(value, wd);
+      roots[UpperDrive(letter)] = NormalizeHostPath(value, wd);
     }
   }
+  DriveTable drives;
+  for (auto& [letter, root] : roots) drives[letter] = std::make_shared<HostDrive>(std::move(root));
+  return drives;
+}
 
-  // Every drive starts at its root; the drive holding the working directory (longest root
-  // wins) starts there and becomes current.
-  for (const auto& [letter, root] : roots_) {
+Machine::Machine(HostEnvironment host) : Machine(host, HostDrives(host)) {}
+
+Machine::Machine(HostEnvironment host, DriveTable drives) : host_(std::move(host)) {
+  const auto& vars = host_.variables;
+  std::string& wd = host_.working_directory;
+  wd = NormalizeHostPath(wd, "/");
+  start_directory_ = wd;
+  for (auto& [letter, drive] : drives) {
+    if (drive != nullptr && IsDriveLetter(letter)) drives_[UpperDrive(letter)] = std::move(drive);
+  }
+
+  // Every drive starts at its root; the host drive holding the working directory (longest
+  // root wins) starts there and becomes current.
+  for (const auto& [letter, drive] : drives_) {
     current_dir_[letter].assign(1, '\\');
     current_host_[letter] = {};
   }
   size_t best_length = 0;
   bool found = false;
   std::string_view best_rest;
-  for (const auto& [letter, root] : roots_) {
+  std::string best_root;
+  for (const auto& [letter, drive] : drives_) {
+    const std::optional<std::string> root = drive->HostRoot();
+    if (!root) continue;
     std::string_view rest;
-    if (!internal::HostPathWithin(wd, root, &rest)) continue;
-    if (found && root.size() <= best_length) continue;
+    if (!internal::HostPathWithin(wd, *root, &rest)) continue;
+    if (found && root->size() <= best_length) continue;
     found = true;
-    best_length = root.size();
+    best_length = root->size();
     best_rest = rest;
     current_drive_ = letter;
   }
   if (found) {
     current_host_[current_drive_] = internal::SplitHostPath(best_rest);
     current_dir_[current_drive_] = DosFormOfNames(current_host_[current_drive_]);
-  } else if (!roots_.empty() && !roots_.contains('C')) {
-    current_drive_ = roots_.begin()->first;
+  } else if (!drives_.empty() && !drives_.contains('C')) {
+    current_drive_ = drives_.begin()->first;
   }
 
   if (const std::string* clock = Find(vars, "QUILLDEX_CLOCK")) fixed_clock_ = ParseClock(*clock);
+}
+
+void Machine::Mount(char drive, std::shared_ptr<Drive> mounted) {
+  if (!IsDriveLetter(drive) || mounted == nullptr) return;
+  const char d = UpperDrive(drive);
+  std::vector<std::string>& names = current_host_[d];
+  if (mounted->CanEnter(names) != kOk) {
+    names.clear();
+    current_dir_[d].assign(1, '\\');  // the root; = "\\" is GCC 12's false -Wrestrict alarm
+  } else if (!current_dir_.contains(d)) {
+    current_dir_[d].assign(1, '\\');
+  }
+  drives_[d] = std::move(mounted);
+}
+
+void Machine::Unmount(char drive) {
+  const char d = UpperDrive(drive);
+  drives_.erase(d);
+  current_dir_.erase(d);
+  current_host_.erase(d);
+}
+
+std::shared_ptr<Drive> Machine::DriveOn(char drive) const {
+  const auto it = drives_.find(UpperDrive(drive));
+  return it == drives_.end() ? nullptr : it->second;
 }
 
 Error Machine::CheckHook(IoOp op, const std::string& host_path) const {
   return io_hook_ ? io_hook_(op, host_path) : kOk;
 }
 
+Error Machine::Report(Drive& drive, IoOp op, const DrivePath& path, const std::string& name) const {
+  if (const Error e = CheckHook(op, name); e != kOk) return e;
+  return drive.Admit(op, path);
+}
+
 namespace internal {
-Error Hook(const Machine* machine, IoOp op, const std::string& host_path) {
-  return machine ? machine->CheckHook(op, host_path) : kOk;
+Error FileChannel::Report(IoOp op) const {
+  return machine->Report(*drive, op, path, name);
 }
 }  // namespace internal
 
 bool Machine::DriveExists(char drive) const {
-  return roots_.contains(UpperDrive(drive));
+  return drives_.contains(UpperDrive(drive));
 }
 
 std::optional<std::string> Machine::DriveRoot(char drive) const {
-  const auto it = roots_.find(UpperDrive(drive));
-  if (it == roots_.end()) return std::nullopt;
-  return it->second;
+  const auto it = drives_.find(UpperDrive(drive));
+  if (it == drives_.end()) return std::nullopt;
+  return it->second->HostRoot();
 }
 
 char Machine::CurrentDrive() const {
@@ -243,8 +282,8 @@ char Machine::CurrentDrive() const {
 Error Machine::Resolve(std::string_view dos_path, bool for_create, Resolved& out) const {
   if (dos_path.empty()) return kFileNotFound;
   const DosParts parts = SplitDosPath(dos_path, current_drive_);
-  const auto root = roots_.find(parts.drive);
-  if (root == roots_.end()) return kPathNotFound;
+  const auto drive = drives_.find(parts.drive);
+  if (drive == drives_.end()) return kPathNotFound;
 
   std::vector<std::pair<std::string, bool>> items;
   if (!parts.absolute) {
@@ -253,21 +292,20 @@ Error Machine::Resolve(std::string_view dos_path, bool for_create, Resolved& out
   if (const Error e = FoldComponents(parts, items); e != kOk) return e;
 
   out = Resolved();
-  out.drive = parts.drive;
-  out.host = root->second;
+  out.letter = parts.drive;
+  out.drive = drive->second;
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& [name, is_host_name] = items[i];
     if (is_host_name) {
-      out.host = JoinHost(out.host, name);
-      out.names.push_back(name);
+      out.path.push_back(name);
       continue;
     }
-    const Lookup found = LookUpName(out.host, name, i + 1 == items.size(), for_create);
+    const Lookup found = LookUpName(*out.drive, out.path, name, i + 1 == items.size(), for_create);
     if (found.error != kOk) return found.error;
-    out.host = JoinHost(out.host, found.name);
-    out.names.push_back(found.name);
+    out.path.push_back(found.name);
     out.last_missing = found.missing;
   }
+  out.host = out.drive->NameOf(out.path);
   return kOk;
 }
 
@@ -301,12 +339,14 @@ Result<std::string> Machine::DosPathOfHost(std::string_view host_path) const {
   char drive = 0;
   std::string_view best_rest;
   size_t best_length = 0;
-  for (const auto& [letter, root] : roots_) {
+  for (const auto& [letter, mounted] : drives_) {
+    const std::optional<std::string> root = mounted->HostRoot();
+    if (!root) continue;
     std::string_view rest;
-    if (!internal::HostPathWithin(path, root, &rest)) continue;
-    if (drive != 0 && root.size() <= best_length) continue;
+    if (!internal::HostPathWithin(path, *root, &rest)) continue;
+    if (drive != 0 && root->size() <= best_length) continue;
     drive = letter;
-    best_length = root.size();
+    best_length = root->size();
     best_rest = rest;
   }
   if (drive == 0) return {{}, kPathNotFound};
@@ -339,17 +379,23 @@ std::string Machine::DosArgument(std::string_view utf8_argument) const {
 
 Result<std::string> Machine::CurrentDirectory(char drive) const {
   const char d = drive == 0 ? current_drive_ : UpperDrive(drive);
-  if (!roots_.contains(d)) return {{}, kInvalidDrive};
+  if (!drives_.contains(d)) return {{}, kInvalidDrive};
   return {std::string(1, d) + ":" + current_dir_.at(d), kOk};
 }
 
 Error Machine::SetCurrentDrive(char drive) {
   const char d = UpperDrive(drive);
-  const auto root = roots_.find(d);
-  if (root == roots_.end()) return kInvalidDrive;
+  const auto mounted = drives_.find(d);
+  if (mounted == drives_.end()) return kInvalidDrive;
+  const std::optional<std::string> root = mounted->second->HostRoot();
+  if (!root) {
+    if (const Error e = mounted->second->CanEnter(current_host_.at(d)); e != kOk) return e;
+    current_drive_ = d;
+    return kOk;
+  }
   struct stat st;
-  if (stat(root->second.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kInvalidDrive;
-  const std::string host = HostPathOf(root->second, current_host_.at(d));
+  if (stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kInvalidDrive;
+  const std::string host = HostPathOf(*root, current_host_.at(d));
   if (chdir(host.c_str()) != 0) {
     return errno == ENOENT ? kPathNotFound : FromErrno(errno, kPathNotFound);
   }
@@ -361,25 +407,20 @@ Error Machine::SetCurrentDrive(char drive) {
 Error Machine::ChangeDirectory(std::string_view dos_path) {
   if (dos_path.empty()) return kPathNotFound;
   const DosParts parts = SplitDosPath(dos_path, current_drive_);
-  if (!roots_.contains(parts.drive)) return kInvalidDrive;
+  if (!drives_.contains(parts.drive)) return kInvalidDrive;
   if (parts.has_drive && parts.rest.empty()) return kOk;  // "D:" alone names the drive only
   Resolved r;
   if (const Error e = Resolve(dos_path, false, r); e != kOk) {
     return e == kFileNotFound ? kPathNotFound : e;
   }
-  if (const Error e = CheckHook(IoOp::ChangeDir, r.host); e != kOk) return e;
-  struct stat st;
-  if (stat(r.host.c_str(), &st) != 0) {
-    return errno == ENOENT ? kPathNotFound : FromErrno(errno, kPathNotFound);
-  }
-  if (!S_ISDIR(st.st_mode)) return kPathNotFound;
-  if (access(r.host.c_str(), X_OK) != 0) return FromErrno(errno, kAccessDenied);
-  if (r.drive == current_drive_) {
+  if (const Error e = Report(*r.drive, IoOp::ChangeDir, r.path, r.host); e != kOk) return e;
+  if (const Error e = r.drive->CanEnter(r.path); e != kOk) return e;
+  if (r.letter == current_drive_ && r.drive->HostRoot()) {
     if (chdir(r.host.c_str()) != 0) return FromErrno(errno, kPathNotFound);
     host_.working_directory = r.host;
   }
-  current_host_[r.drive] = r.names;
-  current_dir_[r.drive] = DosFormOfNames(r.names);
+  current_host_[r.letter] = r.path;
+  current_dir_[r.letter] = DosFormOfNames(r.path);
   return kOk;
 }
 
@@ -387,19 +428,14 @@ Error Machine::MakeDirectory(std::string_view dos_path) {
   Resolved r;
   if (const Error e = Resolve(dos_path, true, r); e != kOk) return e;
   if (!r.last_missing) return kAccessDenied;  // it exists already
-  if (const Error e = CheckHook(IoOp::MakeDir, r.host); e != kOk) return e;
-  if (mkdir(r.host.c_str(), 0777) != 0) {
-    return errno == ENOENT ? kPathNotFound : FromErrno(errno, kAccessDenied);
-  }
-  return kOk;
+  if (const Error e = Report(*r.drive, IoOp::MakeDir, r.path, r.host); e != kOk) return e;
+  return r.drive->MakeDirectory(r.path);
 }
 
 Result<uint64_t> Machine::FreeSpace(char drive) const {
-  const auto root = roots_.find(drive == 0 ? current_drive_ : UpperDrive(drive));
-  if (root == roots_.end()) return {0, kInvalidDrive};
-  struct statvfs fs;
-  if (statvfs(root->second.c_str(), &fs) != 0) return {0, kInvalidDrive};
-  return {static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize, kOk};
+  const auto mounted = drives_.find(drive == 0 ? current_drive_ : UpperDrive(drive));
+  if (mounted == drives_.end()) return {0, kInvalidDrive};
+  return mounted->second->FreeSpace();
 }
 
 }  // namespace dos

@@ -80,9 +80,11 @@ Error MakeLink(const std::string& link_path, const std::string& target) {
 }  // namespace
 
 Error Machine::SetUpPrefix(const std::string& bin_dir, const std::string& data_dir) {
-  const auto root = roots_.find('C');
-  if (root == roots_.end()) return kInvalidDrive;
-  if (const Error e = MakeHostDirectories(root->second); e != kOk) return e;
+  const auto drive = drives_.find('C');
+  if (drive == drives_.end()) return kInvalidDrive;
+  const std::optional<std::string> root = drive->second->HostRoot();
+  if (!root) return kAccessDenied;  // links can only be made in a host directory
+  if (const Error e = MakeHostDirectories(*root); e != kOk) return e;
   Resolved prefix;
   if (const Error e = Resolve("C:\\QUILLDEX", true, prefix); e != kOk) return e;
   if (prefix.last_missing && mkdir(prefix.host.c_str(), 0777) != 0 && errno != EEXIST) {

@@ -1,13 +1,5 @@
 // DOS text files, line by line.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/dos/dos.h"
-#include "platform/dos/private/file_io.h"
-#include "platform/dos/private/resolve.h"
 
 namespace dos {
 namespace {
@@ -15,78 +7,59 @@ constexpr char kEndOfFile = 0x1A;  // ^Z
 constexpr size_t kReadChunkBytes = 4096;
 }  // namespace
 
-TextFile::~TextFile() {
-  if (fd_ >= 0) close(fd_);
-}
-
-TextFile::TextFile(TextFile&& other) noexcept {
-  *this = std::move(other);
-}
-
-TextFile& TextFile::operator=(TextFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    dos_ = other.dos_;
-    host_path_ = std::move(other.host_path_);
-    fd_ = other.fd_;
-    writing_ = other.writing_;
-    buffer_ = std::move(other.buffer_);
-    buffer_pos_ = other.buffer_pos_;
-    eof_ = other.eof_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
+TextFile::~TextFile() = default;
+TextFile::TextFile(TextFile&& other) noexcept = default;
+TextFile& TextFile::operator=(TextFile&& other) noexcept = default;
 
 bool TextFile::is_open() const {
-  return fd_ >= 0;
+  return channel_.file != nullptr;
 }
 
-// Opening again closes what was open; a close refused by the hook still lets the descriptor go.
+// Opening again closes what was open; a close refused by the hook still lets the file go.
 void TextFile::ReleaseOpenFile() {
-  if (fd_ < 0) return;
+  if (!is_open()) return;
   Close();
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
   *this = TextFile();
 }
 
-Error TextFile::OpenFor(Machine& dos, std::string_view dos_path, bool for_create, IoOp op,
-                        int flags, bool writing) {
+Error TextFile::OpenFor(Machine& dos, std::string_view dos_path, bool create, IoOp op,
+                        OpenMode mode, bool writing) {
   ReleaseOpenFile();
-  int fd = -1;
-  std::string host_path;
-  if (const Error e = dos.OpenFile(dos_path, for_create, op, flags, fd, host_path); e != kOk) {
-    return e;
-  }
+  internal::FileChannel channel;
+  if (const Error e = dos.OpenFile(dos_path, create, op, mode, channel); e != kOk) return e;
   *this = TextFile();
-  dos_ = &dos;
-  host_path_ = std::move(host_path);
-  fd_ = fd;
+  channel_ = std::move(channel);
   writing_ = writing;
   return kOk;
 }
 
 Error TextFile::OpenRead(Machine& dos, std::string_view dos_path) {
-  return OpenFor(dos, dos_path, false, IoOp::Open, O_RDONLY, false);
+  return OpenFor(dos, dos_path, false, IoOp::Open, OpenMode::Read, false);
 }
 
 Error TextFile::Create(Machine& dos, std::string_view dos_path) {
-  return OpenFor(dos, dos_path, true, IoOp::Create, O_WRONLY | O_CREAT | O_TRUNC, true);
+  return OpenFor(dos, dos_path, true, IoOp::Create, OpenMode::Write, true);
 }
 
 Error TextFile::Append(Machine& dos, std::string_view dos_path) {
-  if (const Error e = OpenFor(dos, dos_path, false, IoOp::Open, O_RDWR, true); e != kOk) return e;
-  // Text written after a closing ^Z would never be read: drop the mark first.
-  off_t end = lseek(fd_, 0, SEEK_END);
-  char last = 0;
-  if (end > 0 && pread(fd_, &last, 1, end - 1) == 1 && last == kEndOfFile) {
-    if (ftruncate(fd_, end - 1) == 0) end = lseek(fd_, 0, SEEK_END);
-  }
-  if (end < 0) {
-    const Error e = FromErrno(errno, kDiskRead);
-    *this = TextFile();  // closes the descriptor
+  if (const Error e = OpenFor(dos, dos_path, false, IoOp::Open, OpenMode::ReadWrite, true);
+      e != kOk) {
     return e;
+  }
+  // Text written after a closing ^Z would never be read: drop the mark first.
+  DriveFile& file = *channel_.file;
+  Result<uint64_t> end = file.SeekToEnd();
+  if (end.ok() && end.value > 0) {
+    uint8_t last = 0;
+    if (file.Seek(end.value - 1) == kOk && file.Read({&last, 1}).value == 1 && last == kEndOfFile &&
+        file.Seek(end.value - 1) == kOk) {
+      file.Truncate();
+    }
+    end = file.SeekToEnd();
+  }
+  if (!end.ok()) {
+    *this = TextFile();  // closes the file
+    return end.error;
   }
   return kOk;
 }
@@ -94,19 +67,20 @@ Error TextFile::Append(Machine& dos, std::string_view dos_path) {
 Error TextFile::FillBuffer() {
   buffer_.resize(kReadChunkBytes);
   buffer_pos_ = 0;
-  const internal::IoResult got = internal::ReadFully(fd_, buffer_.data(), buffer_.size());
-  buffer_.resize(got.bytes);
-  if (got.error != kOk) return got.error;
-  if (got.bytes < kReadChunkBytes) eof_ = true;
+  const Result<size_t> got =
+      channel_.file->Read({reinterpret_cast<uint8_t*>(buffer_.data()), buffer_.size()});
+  buffer_.resize(got.value);
+  if (!got.ok()) return got.error;
+  if (got.value < kReadChunkBytes) eof_ = true;
   return kOk;
 }
 
 Error TextFile::ReadLine(std::string& line, bool* at_end) {
   line.clear();
   if (at_end) *at_end = false;
-  if (fd_ < 0) return kFileNotOpen;
+  if (!is_open()) return kFileNotOpen;
   if (writing_) return kNotOpenForInput;
-  if (const Error e = internal::Hook(dos_, IoOp::Read, host_path_); e != kOk) return e;
+  if (const Error e = channel_.Report(IoOp::Read); e != kOk) return e;
   bool got_any = false;
   while (true) {
     if (buffer_pos_ >= buffer_.size()) {
@@ -143,31 +117,32 @@ Error TextFile::ReadLine(std::string& line, bool* at_end) {
   return kDiskRead;
 }
 
-Error TextFile::Write(std::string_view text) {
-  if (fd_ < 0) return kFileNotOpen;
+Error TextFile::WriteThrough(std::string_view bytes) {
+  if (!is_open()) return kFileNotOpen;
   if (!writing_) return kNotOpenForOutput;
-  if (const Error e = internal::Hook(dos_, IoOp::Write, host_path_); e != kOk) return e;
-  return internal::WriteFully(fd_, text.data(), text.size());
+  if (const Error e = channel_.Report(IoOp::Write); e != kOk) return e;
+  return channel_.file->Write({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+}
+
+Error TextFile::Write(std::string_view text) {
+  return WriteThrough(text);
 }
 
 Error TextFile::WriteLine(std::string_view line) {
-  if (fd_ < 0) return kFileNotOpen;
-  if (!writing_) return kNotOpenForOutput;
-  if (const Error e = internal::Hook(dos_, IoOp::Write, host_path_); e != kOk) return e;
   std::string out(line);
   out += "\r\n";
-  return internal::WriteFully(fd_, out.data(), out.size());
+  return WriteThrough(out);
 }
 
 Error TextFile::Close() {
-  if (fd_ < 0) return kFileNotOpen;
-  if (const Error e = internal::Hook(dos_, IoOp::Close, host_path_); e != kOk) return e;
-  const int rc = close(fd_);
-  fd_ = -1;
+  if (!is_open()) return kFileNotOpen;
+  if (const Error e = channel_.Report(IoOp::Close); e != kOk) return e;
+  const Error closed = channel_.file->Close();
+  channel_ = internal::FileChannel();
   buffer_.clear();
   buffer_pos_ = 0;
   eof_ = false;
-  return rc == 0 ? kOk : FromErrno(errno, kDiskWrite);
+  return closed;
 }
 
 }  // namespace dos

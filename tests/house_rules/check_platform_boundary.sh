@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Fails when code outside platform/ reaches the host directly: SDL or POSIX headers, or the C
-# library's file, environment, clock and process calls. Those go through the platform layer,
-# which is the only place that knows the suite runs on Linux. Tests and benchmarks are exempt.
+# Fails when code outside platform/ includes SDL or POSIX headers, or the C++ library's file,
+# file system and clock headers: only the platform layer may know the suite runs on Linux.
+# The calls themselves are stopped by the build (cmake/HostCallCheck.cmake), which reads the
+# compiled code and so sees them however they are spelt; a header is caught here, before
+# anything from it is used. Tests and benchmarks are exempt.
 set -u
 root="${1:?source root}"
 cd "$root" || exit 2
@@ -11,8 +13,7 @@ for f in $files; do
   case "$f" in
     platform/*|tests/*|*/tests/*|bench/*|*_test.cpp|*_tests.cpp) continue ;;
   esac
-  hits=$(grep -nE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|termios\.h|dirent\.h|sys/[^>]*|spawn\.h|signal\.h|csignal|fstream|filesystem|ctime|time\.h|chrono)>|\b(std::)?(getenv|setenv|fopen|popen|system|exit|_exit|time|localtime|gmtime)\(' "$f" \
-         | grep -vE 'automation::Exit|\.exit\(|::exit_code' )
+  hits=$(grep -nE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|termios\.h|dirent\.h|sys/[^>]*|spawn\.h|signal\.h|csignal|fstream|filesystem|ctime|time\.h|chrono)>' "$f")
   if [ -n "$hits" ]; then
     echo "$f reaches the host outside platform/:"
     echo "$hits" | sed 's/^/    /'

@@ -17,6 +17,8 @@ namespace dos::testing {
 namespace {
 
 using BadInputTest = DosFixture;
+using BadPathTest = DriveFixture;
+QUILLDEX_ON_EVERY_DRIVE(BadPathTest);
 
 // What each service gives for one bad path.
 struct Outcome {
@@ -41,8 +43,8 @@ void ExpectOutcome(Machine& dos, const std::string& path, const Outcome& want) {
   EXPECT_EQ(dos.Run(path, "/C ECHO x").error, want.run) << path;
 }
 
-TEST_F(BadInputTest, PathsTheHostCannotHoldGiveDosErrors) {
-  WriteHostFile("d/GOOD.TXT", "kept");
+TEST_P(BadPathTest, PathsTheHostCannotHoldGiveDosErrors) {
+  Put("GOOD.TXT", "kept");
   const Outcome path_not_found = {kPathNotFound, kPathNotFound, kPathNotFound, kPathNotFound,
                                   kPathNotFound, kPathNotFound, kPathNotFound, kPathNotFound,
                                   kPathNotFound, kPathNotFound, false};
@@ -65,7 +67,7 @@ TEST_F(BadInputTest, PathsTheHostCannotHoldGiveDosErrors) {
     SCOPED_TRACE(c.what);
     ExpectOutcome(dos_, c.path, c.outcome);
   }
-  EXPECT_EQ(ReadHostFile("d/GOOD.TXT"), "kept");
+  EXPECT_EQ(Get("GOOD.TXT"), "kept");
   EXPECT_EQ(dos_.List("D:\\*.*").value.size(), 1u);  // nothing was made
 }
 

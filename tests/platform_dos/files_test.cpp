@@ -1,12 +1,16 @@
-// File services: record files, text files, names, listings, and the errors they give.
+// File services: record files, text files, names, listings, locks, and the errors they give.
+// Everything a program may rely on runs on every kind of drive (FilesTest); what only a host
+// directory can show (permissions, devices) runs there (HostFilesTest).
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 #include "tests/platform_dos/fixture.h"
 
 namespace dos::testing {
@@ -16,9 +20,11 @@ std::vector<uint8_t> Record(uint8_t fill, size_t size = 4) {
   return std::vector<uint8_t>(size, fill);
 }
 
-using FilesTest = DosFixture;
+using FilesTest = DriveFixture;
+QUILLDEX_ON_EVERY_DRIVE(FilesTest);
+using HostFilesTest = DosFixture;
 
-TEST_F(FilesTest, RecordsRoundTripAndReadPastEndIsDiskRead) {
+TEST_P(FilesTest, RecordsRoundTripAndReadPastEndIsDiskRead) {
   File f;
   ASSERT_EQ(f.Create(dos_, "D:\\DATA.BIN", 4), kOk);
   for (uint8_t i = 1; i <= 3; ++i) ASSERT_EQ(f.Write(Record(i)), kOk);
@@ -35,11 +41,11 @@ TEST_F(FilesTest, RecordsRoundTripAndReadPastEndIsDiskRead) {
   EXPECT_EQ(f.SizeInRecords().value, 1u);
   ASSERT_EQ(f.Close(), kOk);
   EXPECT_EQ(f.Close(), kFileNotOpen);
-  EXPECT_EQ(ReadHostFile("d/DATA.BIN"), std::string(4, '\1'));
+  EXPECT_EQ(Get("DATA.BIN"), std::string(4, '\1'));
 }
 
-TEST_F(FilesTest, TruncatedTrailingRecordIsIgnoredAndUnreadable) {
-  WriteHostFile("d/CUT.BIN", std::string(10, 'x'));
+TEST_P(FilesTest, TruncatedTrailingRecordIsIgnoredAndUnreadable) {
+  Put("CUT.BIN", std::string(10, 'x'));
   File f;
   ASSERT_EQ(f.Open(dos_, "D:\\cut.bin", 4, File::Mode::Read), kOk);
   EXPECT_EQ(f.SizeInRecords().value, 2u);
@@ -51,10 +57,8 @@ TEST_F(FilesTest, TruncatedTrailingRecordIsIgnoredAndUnreadable) {
   EXPECT_EQ(f.Read(got), kOk);
 }
 
-TEST_F(FilesTest, OpenAndCreateErrors) {
-  MakeHostDir("d/Dir");
-  WriteHostFile("d/RO.TXT", "read only");
-  chmod(HostFile("d/RO.TXT").c_str(), 0444);
+TEST_P(FilesTest, OpenAndCreateErrors) {
+  MakeDir("Dir");
   struct Case {
     const char* name;
     std::string path;
@@ -81,6 +85,11 @@ TEST_F(FilesTest, OpenAndCreateErrors) {
     EXPECT_EQ(e, c.error) << c.name;
     EXPECT_FALSE(f.is_open()) << c.name;
   }
+}
+
+TEST_F(HostFilesTest, ReadOnlyFileOpensForReadingOnly) {
+  WriteHostFile("d/RO.TXT", "read only");
+  chmod(HostFile("d/RO.TXT").c_str(), 0444);
   if (geteuid() != 0) {  // root may write anything
     File f;
     EXPECT_EQ(f.Open(dos_, "D:\\RO.TXT", 1, File::Mode::Write), kAccessDenied);
@@ -88,7 +97,7 @@ TEST_F(FilesTest, OpenAndCreateErrors) {
   }
 }
 
-TEST_F(FilesTest, FullDiskWriteIsDiskWriteError) {
+TEST_F(HostFilesTest, FullDiskWriteIsDiskWriteError) {
   File f;
   ASSERT_EQ(f.Open(dos_, "Z:\\DEV\\FULL", 4, File::Mode::Write), kOk);  // ENOSPC on write
   EXPECT_EQ(f.Write(Record(1)), kDiskWrite);
@@ -97,8 +106,8 @@ TEST_F(FilesTest, FullDiskWriteIsDiskWriteError) {
   EXPECT_EQ(t.WriteLine("x"), kDiskWrite);
 }
 
-TEST_F(FilesTest, WrongModeAndClosedFileErrors) {
-  WriteHostFile("d/F.BIN", "abcd");
+TEST_P(FilesTest, WrongModeAndClosedFileErrors) {
+  Put("F.BIN", "abcd");
   File f;
   std::vector<uint8_t> buf(4);
   EXPECT_EQ(f.Read(buf), kFileNotOpen);
@@ -110,14 +119,14 @@ TEST_F(FilesTest, WrongModeAndClosedFileErrors) {
   File moved = std::move(f);
   EXPECT_FALSE(f.is_open());
   EXPECT_EQ(moved.Close(), kOk);
-  EXPECT_EQ(ReadHostFile("d/F.BIN"), "zzzz");
+  EXPECT_EQ(Get("F.BIN"), "zzzz");
 }
 
-TEST_F(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
+TEST_P(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
   std::map<IoOp, int> counts;
   int writes_to_fail = 2;  // the second write fails as if the disk were full
   dos_.SetIoHook([&](IoOp op, const std::string& host_path) -> Error {
-    EXPECT_EQ(host_path, HostFile("d/H.BIN"));
+    EXPECT_EQ(host_path, Name("H.BIN"));
     ++counts[op];
     if (op == IoOp::Write && counts[op] == writes_to_fail) return kDiskWrite;
     return kOk;
@@ -132,7 +141,7 @@ TEST_F(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
   ASSERT_EQ(f.Read(got), kOk);
   EXPECT_EQ(f.SizeInRecords().value, 2u);
   ASSERT_EQ(f.Close(), kOk);
-  EXPECT_EQ(ReadHostFile("d/H.BIN"), std::string("\1\1\3\3", 4));
+  EXPECT_EQ(Get("H.BIN"), std::string("\1\1\3\3", 4));
   const std::map<IoOp, int> expected = {{IoOp::Create, 1}, {IoOp::Write, 3}, {IoOp::Seek, 1},
                                         {IoOp::Read, 1},   {IoOp::Size, 1},  {IoOp::Close, 1}};
   EXPECT_EQ(counts, expected);
@@ -145,10 +154,10 @@ TEST_F(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
   EXPECT_FALSE(dos_.Exists("D:\\H.BIN"));
 }
 
-TEST_F(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
+TEST_P(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
   // A CR LF split over the reader's 4096-byte chunks is still one line end.
   const std::string long_line(4095, 'L');
-  WriteHostFile("d/T.TXT", "one\r\ntwo\nthree\rfour\r\n\r\n" + long_line + "\r\nlast\x1Ahidden\n");
+  Put("T.TXT", "one\r\ntwo\nthree\rfour\r\n\r\n" + long_line + "\r\nlast\x1Ahidden\n");
   TextFile t;
   ASSERT_EQ(t.OpenRead(dos_, "D:\\T.TXT"), kOk);
   std::vector<std::string> lines;
@@ -163,9 +172,9 @@ TEST_F(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
 }
 
 // A file without line ends (binary junk, a huge export) cannot make one line of any size.
-TEST_F(FilesTest, OverlongTextLineIsCutAndItsRestSkipped) {
+TEST_P(FilesTest, OverlongTextLineIsCutAndItsRestSkipped) {
   const size_t max = TextFile::kMaxTextLineBytes;
-  WriteHostFile("d/LONG.TXT", std::string(max + 5000, 'x') + "\r\nnext\n" + std::string(max, 'y'));
+  Put("LONG.TXT", std::string(max + 5000, 'x') + "\r\nnext\n" + std::string(max, 'y'));
   TextFile t;
   ASSERT_EQ(t.OpenRead(dos_, "D:\\LONG.TXT"), kOk);
   std::string line;
@@ -180,26 +189,26 @@ TEST_F(FilesTest, OverlongTextLineIsCutAndItsRestSkipped) {
   EXPECT_TRUE(at_end);
 }
 
-TEST_F(FilesTest, TextWriteUsesCrLfAndAppendDropsEndOfFileMark) {
+TEST_P(FilesTest, TextWriteUsesCrLfAndAppendDropsEndOfFileMark) {
   TextFile t;
   ASSERT_EQ(t.Create(dos_, "D:\\OUT.TXT"), kOk);
   ASSERT_EQ(t.WriteLine("first"), kOk);
   ASSERT_EQ(t.Write("par"), kOk);
   ASSERT_EQ(t.WriteLine("tial"), kOk);
   ASSERT_EQ(t.Close(), kOk);
-  EXPECT_EQ(ReadHostFile("d/OUT.TXT"), "first\r\npartial\r\n");
-  WriteHostFile("d/EOF.TXT", "old\r\n\x1A");
+  EXPECT_EQ(Get("OUT.TXT"), "first\r\npartial\r\n");
+  Put("EOF.TXT", "old\r\n\x1A");
   ASSERT_EQ(t.Append(dos_, "D:\\eof.txt"), kOk);
   ASSERT_EQ(t.WriteLine("new"), kOk);
   ASSERT_EQ(t.Close(), kOk);
-  EXPECT_EQ(ReadHostFile("d/EOF.TXT"), "old\r\nnew\r\n");
+  EXPECT_EQ(Get("EOF.TXT"), "old\r\nnew\r\n");
   EXPECT_EQ(t.Append(dos_, "D:\\NONE.TXT"), kFileNotFound);
 }
 
-TEST_F(FilesTest, ExistsEraseRenameAndMakeDirectory) {
-  MakeHostDir("d/Dir");
-  WriteHostFile("d/A.TXT", "a");
-  WriteHostFile("d/B.TXT", "b");
+TEST_P(FilesTest, ExistsEraseRenameAndMakeDirectory) {
+  MakeDir("Dir");
+  Put("A.TXT", "a");
+  Put("B.TXT", "b");
   WriteHostFile("home/drive_c/C.TXT", "c");
   EXPECT_TRUE(dos_.Exists("D:\\a.txt"));
   EXPECT_FALSE(dos_.Exists("D:\\DIR"));
@@ -210,26 +219,26 @@ TEST_F(FilesTest, ExistsEraseRenameAndMakeDirectory) {
   EXPECT_EQ(dos_.Rename("D:\\NONE.TXT", "D:\\X.TXT"), kFileNotFound);
   EXPECT_EQ(dos_.Rename("D:\\A.TXT", "D:\\NODIR\\X.TXT"), kPathNotFound);
   ASSERT_EQ(dos_.Rename("D:\\a.txt", "D:\\DIR\\Moved.TXT"), kOk);
-  EXPECT_EQ(ReadHostFile("d/Dir/Moved.TXT"), "a");
-  EXPECT_FALSE(HostExists("d/A.TXT"));
+  EXPECT_EQ(Get("Dir/Moved.TXT"), "a");
+  EXPECT_FALSE(Has("A.TXT"));
 
   EXPECT_EQ(dos_.Erase("D:\\B.TXT"), kOk);
-  EXPECT_FALSE(HostExists("d/B.TXT"));
+  EXPECT_FALSE(Has("B.TXT"));
   EXPECT_EQ(dos_.Erase("D:\\B.TXT"), kFileNotFound);
   EXPECT_EQ(dos_.Erase("D:\\DIR"), kAccessDenied);
   EXPECT_EQ(dos_.Erase("D:\\NODIR\\B.TXT"), kPathNotFound);
 
   EXPECT_EQ(dos_.MakeDirectory("D:\\NEW"), kOk);
-  EXPECT_TRUE(HostExists("d/NEW"));
+  EXPECT_TRUE(Has("NEW"));
   EXPECT_EQ(dos_.MakeDirectory("D:\\new"), kAccessDenied);
   EXPECT_EQ(dos_.MakeDirectory("D:\\NODIR\\NEW"), kPathNotFound);
 }
 
-TEST_F(FilesTest, ListMatchesDosWildcardsSorted) {
+TEST_P(FilesTest, ListMatchesDosWildcardsSorted) {
   for (const char* name : {"b.qdl", "A.QDL", "c.txt", "README", "long.name.qdl", "ab"}) {
-    WriteHostFile(std::string("d/") + name, "12345");
+    Put(name, "12345");
   }
-  MakeHostDir("d/Sub.QDL");
+  MakeDir("Sub.QDL");
   struct Case {
     const char* pattern;
     std::vector<std::string> names;
@@ -259,10 +268,105 @@ TEST_F(FilesTest, ListMatchesDosWildcardsSorted) {
   EXPECT_TRUE(dos_.List("D:").ok());
 }
 
-TEST_F(FilesTest, FreeSpaceOfMappedDrivesOnly) {
+TEST_P(FilesTest, FreeSpaceOfMappedDrivesOnly) {
   EXPECT_TRUE(dos_.FreeSpace('D').ok());
   EXPECT_GT(dos_.FreeSpace('D').value, 0u);
   EXPECT_EQ(dos_.FreeSpace('Q').error, kInvalidDrive);
+}
+
+TEST_P(FilesTest, NamesDifferingOnlyInCaseAreListedOnceAsALookupFindsThem) {
+  Put("abc", "1");
+  Put("ABC", "22");
+  Put("aBc", "333");
+  const Result<std::vector<DirEntry>> listed = dos_.List("D:\\A*");
+  ASSERT_EQ(listed.value.size(), 1u);
+  EXPECT_EQ(listed.value[0].name, "ABC");
+  EXPECT_EQ(listed.value[0].size_bytes, 2u);  // the exact name's file
+  TextFile t;
+  std::string line;
+  ASSERT_EQ(t.OpenRead(dos_, "D:\\Abc"), kOk);  // no exact match: the first in byte order
+  ASSERT_EQ(t.ReadLine(line, nullptr), kOk);
+  EXPECT_EQ(line, "22");
+}
+
+// Host behaviour a program may rely on: an open file outlives its name, and two opens of one
+// file share its bytes, each at its own position.
+TEST_P(FilesTest, OpenFilesShareBytesAndOutliveTheirName) {
+  File writer, reader;
+  std::vector<uint8_t> got(2);
+  ASSERT_EQ(writer.Create(dos_, "D:\\SHARED.BIN", 2), kOk);
+  ASSERT_EQ(writer.Write(Record(1, 2)), kOk);
+  ASSERT_EQ(reader.Open(dos_, "D:\\shared.bin", 2, File::Mode::Read), kOk);
+  ASSERT_EQ(reader.Read(got), kOk);
+  EXPECT_EQ(got, Record(1, 2));
+  ASSERT_EQ(dos_.Erase("D:\\SHARED.BIN"), kOk);
+  EXPECT_FALSE(dos_.Exists("D:\\SHARED.BIN"));
+  ASSERT_EQ(writer.Write(Record(2, 2)), kOk);
+  ASSERT_EQ(reader.Read(got), kOk);
+  EXPECT_EQ(got, Record(2, 2));
+  EXPECT_EQ(reader.SizeInRecords().value, 2u);
+  EXPECT_EQ(writer.Close(), kOk);
+  EXPECT_EQ(reader.Close(), kOk);
+  EXPECT_FALSE(Has("SHARED.BIN"));
+}
+
+TEST_P(FilesTest, WritePastTheEndLeavesAGapOfZeros) {
+  File f;
+  ASSERT_EQ(f.Create(dos_, "D:\\GAP.BIN", 2), kOk);
+  ASSERT_EQ(f.Seek(2), kOk);
+  ASSERT_EQ(f.Write(Record(7, 2)), kOk);
+  EXPECT_EQ(f.SizeInRecords().value, 3u);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(Get("GAP.BIN"), std::string("\0\0\0\0\7\7", 6));
+}
+
+TEST_P(FilesTest, RenamedDirectoryTakesItsFilesAndNeverMovesIntoItself) {
+  Put("Old/F.TXT", "f");
+  ASSERT_EQ(dos_.Rename("D:\\OLD", "D:\\NEW"), kOk);
+  EXPECT_EQ(Get("NEW/F.TXT"), "f");
+  EXPECT_FALSE(Has("Old"));
+  MakeDir("NEW/Inner");
+  EXPECT_EQ(dos_.Rename("D:\\NEW", "D:\\NEW\\INNER\\NEW"), kAccessDenied);
+  EXPECT_EQ(Get("NEW/F.TXT"), "f");
+}
+
+TEST_P(FilesTest, EachDriveKeepsItsCurrentDirectory) {
+  Put("Sub/F.TXT", "f");
+  ASSERT_EQ(dos_.ChangeDirectory("D:\\SUB"), kOk);
+  EXPECT_EQ(dos_.CurrentDirectory('D').value, "D:\\SUB");
+  EXPECT_EQ(dos_.HostPath("D:NEW", true).value, Name("Sub/NEW"));
+  EXPECT_EQ(dos_.ChangeDirectory("D:\\NONE"), kPathNotFound);
+  EXPECT_EQ(dos_.ChangeDirectory("D:F.TXT"), kPathNotFound);  // a file
+  EXPECT_EQ(dos_.CurrentDirectory('D').value, "D:\\SUB");
+  ASSERT_EQ(dos_.SetCurrentDrive('D'), kOk);
+  EXPECT_TRUE(dos_.Exists("f.txt"));
+  EXPECT_TRUE(dos_.Exists("\\SUB\\F.TXT"));
+}
+
+TEST_P(FilesTest, LocksExcludeEachOtherUntilReleased) {
+  Put("DB.QDL", "x");
+  FileLock first, second;
+  ASSERT_EQ(first.TryLockFile(dos_, "D:\\db.qdl"), kOk);
+  EXPECT_EQ(second.TryLockFile(dos_, "D:\\DB.QDL"), kLockViolation);
+  EXPECT_FALSE(second.held());
+  first.Release();
+  EXPECT_EQ(second.TryLockFile(dos_, "D:\\DB.QDL"), kOk);
+  EXPECT_EQ(first.TryLockFile(dos_, "D:\\NONE.QDL"), kFileNotFound);
+  EXPECT_FALSE(first.held());
+
+  // The directory lock (of D:'s root here) waits for its holder instead of failing.
+  FileLock guard;
+  ASSERT_EQ(guard.LockDirectoryOf(dos_, "D:\\NEW.QDL"), kOk);  // the file need not exist
+  FileLock root;
+  EXPECT_EQ(root.TryLockFile(dos_, "D:\\"), kLockViolation);
+  FileLock waiter;
+  Error waited = kInvalidFunction;
+  std::thread other([&] { waited = waiter.LockDirectoryOf(dos_, "D:\\DB.QDL"); });
+  guard.Release();
+  other.join();
+  EXPECT_EQ(waited, kOk);
+  EXPECT_TRUE(waiter.held());
+  EXPECT_EQ(root.TryLockFile(dos_, "D:\\"), kLockViolation);
 }
 
 TEST(ErrnoTable, MapsHostErrorsToDosErrors) {

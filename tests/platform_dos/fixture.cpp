@@ -73,4 +73,55 @@ bool DosFixture::HostExists(const std::string& relative) const {
   return lstat(HostFile(relative).c_str(), &st) == 0;
 }
 
+std::string DriveKindName(const ::testing::TestParamInfo<DriveKind>& info) {
+  return info.param == DriveKind::Host ? "Host" : "Memory";
+}
+
+void PrintTo(DriveKind kind, std::ostream* out) {
+  *out << (kind == DriveKind::Host ? "host directory" : "memory drive");
+}
+
+void DriveFixture::SetUp() {
+  DosFixture::SetUp();
+  if (GetParam() == DriveKind::Memory) {
+    memory_ = std::make_shared<MemoryDrive>();
+    dos_.Mount('D', memory_);
+  }
+}
+
+void DriveFixture::Put(const std::string& path, const std::string& bytes) const {
+  if (memory_) return memory_->PutFile(path, bytes);
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos) MakeHostDir("d/" + path.substr(0, slash));
+  WriteHostFile("d/" + path, bytes);
+}
+
+void DriveFixture::MakeDir(const std::string& path) const {
+  if (memory_) return memory_->MakeDirectories(path);
+  MakeHostDir("d/" + path);
+}
+
+std::optional<std::string> DriveFixture::Get(const std::string& path) const {
+  if (memory_) return memory_->FileContents(path);
+  struct stat st;
+  if (stat(HostFile("d/" + path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return ReadHostFile("d/" + path);
+}
+
+bool DriveFixture::Has(const std::string& path) const {
+  return memory_ ? memory_->Contains(path) : HostExists("d/" + path);
+}
+
+std::string DriveFixture::Name(const std::string& path) const {
+  DrivePath names;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    if (end > pos) names.push_back(path.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return dos_.DriveOn('D')->NameOf(names);
+}
+
 }  // namespace dos::testing

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/memory_drive.h"
 
 namespace dos::testing {
 
@@ -30,5 +33,30 @@ class DosFixture : public ::testing::Test {
   std::string start_dir_;
   Machine dos_{HostEnvironment{}};
 };
+
+// The same cases on every kind of drive: D: is the host directory <tmp>/d, or a memory drive
+// mounted over it. Files are named by paths below D:'s root with '/' between names, as stored.
+enum class DriveKind { Host, Memory };
+std::string DriveKindName(const ::testing::TestParamInfo<DriveKind>& info);
+void PrintTo(DriveKind kind, std::ostream* out);
+
+class DriveFixture : public DosFixture, public ::testing::WithParamInterface<DriveKind> {
+ protected:
+  void SetUp() override;
+
+  void Put(const std::string& path, const std::string& bytes) const;
+  void MakeDir(const std::string& path) const;
+  std::optional<std::string> Get(const std::string& path) const;  // none: no such file
+  bool Has(const std::string& path) const;                        // file or directory
+  std::string Name(const std::string& path) const;                // D:'s name of it
+
+  std::shared_ptr<MemoryDrive> memory_;  // when the kind is Memory
+};
+
+#define QUILLDEX_ON_EVERY_DRIVE(suite)                                                       \
+  INSTANTIATE_TEST_SUITE_P(                                                                  \
+      Drives, suite,                                                                         \
+      ::testing::Values(::dos::testing::DriveKind::Host, ::dos::testing::DriveKind::Memory), \
+      ::dos::testing::DriveKindName)
 
 }  // namespace dos::testing

@@ -29,6 +29,8 @@ std::string HostCwd() {
 }
 
 using PathsTest = DosFixture;
+using LookupTest = DriveFixture;  // the name lookup rules, on every kind of drive
+QUILLDEX_ON_EVERY_DRIVE(LookupTest);
 
 TEST_F(PathsTest, DriveTableMapsCDAndZOnly) {
   EXPECT_EQ(dos_.DriveRoot('C'), HostFile("home/drive_c"));
@@ -70,51 +72,55 @@ TEST_F(PathsTest, StartsInWorkingDirectoryOnLongestRoot) {
   EXPECT_EQ(dos_.HostPath("x.txt", true).value, HostFile("home/drive_c/Sub/Deeper/x.txt"));
 }
 
-TEST_F(PathsTest, ResolvesCaseInsensitivelyExactNameFirst) {
-  MakeHostDir("d/Notes");
-  WriteHostFile("d/Notes/MyDb.qdl", "x");
-  WriteHostFile("d/abc", "lower");
-  WriteHostFile("d/ABC", "upper");
-  WriteHostFile("d/aBc", "mixed");
-  MakeHostDir("d/\xe4\xb8\xad\xe5\x9b\xbd");  // two characters the PC set lacks: "??" in DOS
-  MakeHostDir("d/Caf\xc3\xa9");                   // the PC set has the e acute
+TEST_P(LookupTest, ResolvesCaseInsensitivelyExactNameFirst) {
+  MakeDir("Notes");
+  Put("Notes/MyDb.qdl", "x");
+  Put("abc", "lower");
+  Put("ABC", "upper");
+  Put("aBc", "mixed");
+  MakeDir("\xe4\xb8\xad\xe5\x9b\xbd");  // two characters the PC set lacks: "??" in DOS
+  MakeDir("Caf\xc3\xa9");               // the PC set has the e acute
   struct Case {
     const char* dos;
-    const char* host;  // relative to tmp; nullptr: error expected
+    const char* name;  // below D:'s root; nullptr: error expected
     Error error;
   };
   const Case cases[] = {
-      {"D:\\NOTES\\MYDB.QDL", "d/Notes/MyDb.qdl", kOk},
-      {"d:\\notes\\mydb.qdl", "d/Notes/MyDb.qdl", kOk},
-      {"D:\\abc", "d/abc", kOk},  // exact
-      {"D:\\aBc", "d/aBc", kOk},  // exact
-      {"D:\\Abc", "d/ABC", kOk},  // first in byte order: 'A' < 'a'
-      {"D:\\NOTES\\.\\..\\NOTES\\MYDB.QDL", "d/Notes/MyDb.qdl", kOk},
-      {"D:\\..\\..\\NOTES\\MYDB.QDL", "d/Notes/MyDb.qdl", kOk},  // never above the root
-      {"D:\\", "d", kOk},
+      {"D:\\NOTES\\MYDB.QDL", "Notes/MyDb.qdl", kOk},
+      {"d:\\notes\\mydb.qdl", "Notes/MyDb.qdl", kOk},
+      {"D:\\abc", "abc", kOk},  // exact
+      {"D:\\aBc", "aBc", kOk},  // exact
+      {"D:\\Abc", "ABC", kOk},  // first in byte order: 'A' < 'a'
+      {"D:\\NOTES\\.\\..\\NOTES\\MYDB.QDL", "Notes/MyDb.qdl", kOk},
+      {"D:\\..\\..\\NOTES\\MYDB.QDL", "Notes/MyDb.qdl", kOk},  // never above the root
+      {"D:\\", "", kOk},
       {"D:\\NOTES\\NONE.QDL", nullptr, kFileNotFound},
       {"D:\\NONE\\MYDB.QDL", nullptr, kPathNotFound},
       {"D:\\ABC\\X", nullptr, kPathNotFound},  // a file used as a directory
-      {"D:\\CAF\x82", "d/Caf\xc3\xa9", kOk},   // a name the PC set can write still matches
-      {"D:\\??", nullptr, kFileNotFound},  // never some other directory's lossy name
+      {"D:\\CAF\x82", "Caf\xc3\xa9", kOk},     // a name the PC set can write still matches
+      {"D:\\??", nullptr, kFileNotFound},      // never some other directory's lossy name
   };
   for (const Case& c : cases) {
     const Result<std::string> got = dos_.HostPath(c.dos);
     EXPECT_EQ(got.error, c.error) << c.dos;
-    if (c.host) {
-      EXPECT_EQ(got.value, HostFile(c.host)) << c.dos;
+    if (c.name) {
+      EXPECT_EQ(got.value, Name(c.name)) << c.dos;
     }
   }
 }
 
-TEST_F(PathsTest, CreatingKeepsTheNameAsWritten) {
-  MakeHostDir("d/Notes");
-  EXPECT_EQ(dos_.HostPath("D:\\NOTES\\New.Txt", true).value, HostFile("d/Notes/New.Txt"));
+TEST_P(LookupTest, CreatingKeepsTheNameAsWritten) {
+  MakeDir("Notes");
+  EXPECT_EQ(dos_.HostPath("D:\\NOTES\\New.Txt", true).value, Name("Notes/New.Txt"));
   EXPECT_EQ(dos_.HostPath("D:\\MISSING\\New.Txt", true).error, kPathNotFound);
   // NUL and '/' cannot be in a host name: the path is refused, nothing is cut short.
   EXPECT_EQ(dos_.HostPath(std::string("D:\\A\0B", 6), true).error, kPathNotFound);
   EXPECT_EQ(dos_.HostPath("D:\\A/B", true).error, kPathNotFound);
   EXPECT_EQ(dos_.HostPath("", true).error, kFileNotFound);
+  TextFile t;
+  ASSERT_EQ(t.Create(dos_, "D:\\notes\\New.Txt"), kOk);
+  ASSERT_EQ(t.Close(), kOk);
+  EXPECT_TRUE(Has("Notes/New.Txt"));
 }
 
 TEST_F(PathsTest, DriveRelativeAndRootRelativePaths) {

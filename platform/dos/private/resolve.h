@@ -11,10 +11,11 @@
 namespace dos {
 
 struct Machine::Resolved {
-  char drive = 'C';
-  std::string host;                // host path of the whole DOS path
-  std::vector<std::string> names;  // host names of its components below the drive root
-  bool last_missing = false;       // for_create: the last component does not exist yet
+  char letter = 'C';
+  std::shared_ptr<Drive> drive;
+  DrivePath path;             // names of its components below the drive root, as stored
+  std::string host;           // the drive's name of it (the host path on a host drive)
+  bool last_missing = false;  // for_create: the last component does not exist yet
 };
 
 namespace internal {
@@ -38,9 +39,6 @@ bool HostPathWithin(std::string_view path, std::string_view root, std::string_vi
 
 // One QUILLDEX_TRACE line (trace_bridge.cpp).
 void TraceLine(std::string_view line);
-
-// Calls the Machine's hook (through the friend classes' access).
-Error Hook(const Machine* machine, IoOp op, const std::string& host_path);
 
 }  // namespace internal
 }  // namespace dos

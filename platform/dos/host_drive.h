@@ -1,0 +1,42 @@
+// A drive that is a host directory: what the suite runs on. Symbolic links are followed as
+// the host follows them; every failing host call gives the DOS error of its errno through the
+// one table in errors.cpp (with the fallback drive.h names for each call). Files are opened
+// close-on-exec, so that no child program inherits them, and a directory never opens as a file.
+// Locks are flock(2) locks: the kernel keeps them, so they exclude every other holder, in
+// this process or another, and die with the process that holds them.
+#pragma once
+
+#include <string>
+
+#include "platform/dos/drive.h"
+
+namespace dos {
+
+class HostDrive : public Drive {
+ public:
+  // root: an absolute host path, normalised ("/", or without a trailing '/').
+  explicit HostDrive(std::string root) : root_(std::move(root)) {}
+  const std::string& root() const { return root_; }
+
+  std::string NameOf(const DrivePath& path) const override;
+  std::optional<std::string> HostRoot() const override { return root_; }
+  Result<uint64_t> FreeSpace() const override;  // of the root's file system
+
+  Error Probe(const DrivePath& path) const override;
+  Result<std::vector<std::string>> ListNames(const DrivePath& directory) const override;
+  Result<EntryInfo> Describe(const DrivePath& path) const override;
+
+  Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) override;
+  Result<std::unique_ptr<DriveFile>> Create(const DrivePath& path, OpenMode mode) override;
+  bool CanRead(const DrivePath& path) const override;
+  Error Erase(const DrivePath& path) override;
+  Error Rename(const DrivePath& from, const DrivePath& to) override;
+  Error MakeDirectory(const DrivePath& path) override;
+  Error CanEnter(const DrivePath& path) const override;
+  Result<std::unique_ptr<DriveLock>> Lock(const DrivePath& path, bool wait) override;
+
+ private:
+  std::string root_;
+};
+
+}  // namespace dos
