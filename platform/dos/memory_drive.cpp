@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/dos/private/resolve.h"
+
 namespace dos {
 namespace internal {
 
@@ -82,18 +84,6 @@ Found ParentOf(const Node& root, const DrivePath& path) {
   Found parent = Walk(root, path, path.size() - 1);
   if (parent.error == kOk && !parent.node->directory) return {nullptr, kPathNotFound};
   return parent;
-}
-
-DrivePath SplitSlashes(std::string_view text) {
-  DrivePath path;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('/', pos);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > pos) path.emplace_back(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return path;
 }
 
 class MemoryFile : public DriveFile {
@@ -209,7 +199,7 @@ MemoryDrive::~MemoryDrive() = default;
 void MemoryDrive::MakeDirectories(std::string_view path) {
   std::lock_guard<std::mutex> hold(state_->mutex);
   Node node = state_->root;
-  for (const std::string& name : SplitSlashes(path)) {
+  for (const std::string& name : internal::SplitHostPath(path)) {
     Node& child = node->children[name];
     if (child == nullptr) child = std::make_shared<MemoryNode>(MemoryNode{true, {}, {}, false});
     node = child;
@@ -219,7 +209,7 @@ void MemoryDrive::MakeDirectories(std::string_view path) {
 void MemoryDrive::PutFile(std::string_view path, std::string_view bytes) {
   const size_t slash = path.rfind('/');
   if (slash != std::string_view::npos) MakeDirectories(path.substr(0, slash));
-  const DrivePath names = SplitSlashes(path);
+  const DrivePath names = internal::SplitHostPath(path);
   if (names.empty()) return;
   std::lock_guard<std::mutex> hold(state_->mutex);
   const Found parent = ParentOf(state_->root, names);
@@ -232,14 +222,14 @@ void MemoryDrive::PutFile(std::string_view path, std::string_view bytes) {
 
 std::optional<std::string> MemoryDrive::FileContents(std::string_view path) const {
   std::lock_guard<std::mutex> hold(state_->mutex);
-  const Found found = Walk(state_->root, SplitSlashes(path));
+  const Found found = Walk(state_->root, internal::SplitHostPath(path));
   if (found.error != kOk || found.node->directory) return std::nullopt;
   return std::string(found.node->bytes.begin(), found.node->bytes.end());
 }
 
 bool MemoryDrive::Contains(std::string_view path) const {
   std::lock_guard<std::mutex> hold(state_->mutex);
-  return Walk(state_->root, SplitSlashes(path)).error == kOk;
+  return Walk(state_->root, internal::SplitHostPath(path)).error == kOk;
 }
 
 std::string MemoryDrive::NameOf(const DrivePath& path) const {
