@@ -100,6 +100,9 @@ TEST_P(PasteTickedTest, OnlyTheTickedFieldsGoOverTheMarkedItems) {
   EXPECT_EQ(s_->db.current, Read(0));  // HomeItem's record
   EXPECT_TRUE(s_->marks->Marked(c.marked.front()));
   EXPECT_EQ(device_.beeps, 0);
+  const ui::Button& paste = s_->tk().layout.list.paste;  // where the pointer is left
+  EXPECT_EQ(s_->tk().mouse.set_x, (paste.x1 + paste.x2) / 2);
+  EXPECT_EQ(s_->tk().mouse.set_y, (paste.y1 + paste.y2) / 2);
   ExpectSound();
 }
 
