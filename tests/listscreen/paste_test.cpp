@@ -162,6 +162,34 @@ TEST_F(PasteMarkedTest, AKeyStopsItBetweenRecords) {
   ExpectSound();
 }
 
+// The count of pasted records in the box is brought up to date every 100 records: after 99 its
+// hundreds cell is still blank, after 100 it shows "100".
+TEST_F(PasteMarkedTest, TheCountShowsEveryHundredthRecord) {
+  MakeList(100);
+  MarksOnly({pm::kYear});
+  // The count's five cells follow "Pasted:  " on the box's third line.
+  const int hundreds_x = 40 + 8 * 9 + 8 * 2, count_y = 300;
+  auto hundreds_inked = [&] {
+    for (int y = count_y; y < count_y + 8; ++y) {
+      for (int x = hundreds_x; x < hundreds_x + 8; ++x) {
+        if (device_.screen().Pixel(x, y) != s_->tk().colours.ButtonColor) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<int> positions;
+  for (int p = 2; p <= 100; ++p) positions.push_back(p);
+  Mark(positions);
+  Keys({"'P"});
+  EXPECT_TRUE(listscreen::PasteOverMarked(*s_, 1));
+  EXPECT_FALSE(hundreds_inked());
+  Mark({101});
+  Keys({"'P"});
+  EXPECT_TRUE(listscreen::PasteOverMarked(*s_, 1));
+  EXPECT_TRUE(hundreds_inked());
+  ExpectSound();
+}
+
 // Entries of a stale or damaged list that name a deleted record or a slot outside the files
 // are passed over (one beep for the paste); writing over a free slot would put it back on a
 // date chain.
