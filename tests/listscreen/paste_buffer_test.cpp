@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarksCase{"SelectAllThenAccept", {"'S", "'A"}, kAll},
         MarksCase{"UnselectAllThenAccept", {"'U", "'A"}, {}},
         MarksCase{"EscAfterSelectAllPutsThemBack", {"'S", "Esc"}, {pm::kKey, pm::kYear}},
+        // Asked to end the program, the editor is left as Esc leaves it.
+        MarksCase{"AQuitRequestLeavesAsEscDoes", {"'S", "Quit"}, {pm::kKey, pm::kYear}},
         MarksCase{"EscAfterTogglesPutsThemBack",
                   {"Enter", "Tab", "Enter", ClickOnBox(pm::kSupp2), "Esc"},
                   {pm::kKey, pm::kYear}},
