@@ -14,7 +14,7 @@ MainScreen::MainScreen(session::Session& session_in)
       db(session_in.db),
       items(*session_in.list),
       modes(session_in.modes) {
-  screen.fields = MakeRecordFields(config::EffectiveDateStyle(settings));
+  screen.fields = session::MakeRecordFields(config::EffectiveDateStyle(settings));
 }
 
 void MainScreen::ShowRecord() {
@@ -22,7 +22,7 @@ void MainScreen::ShowRecord() {
 }
 
 void MainScreen::ClearFields() {
-  screen.fields = MakeRecordFields(config::EffectiveDateStyle(settings));
+  screen.fields = session::MakeRecordFields(config::EffectiveDateStyle(settings));
   session::MarkRecordAreaDrawnOver(session, activity::kNone);
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "config/settings.h"
-#include "mainscreen/record_fields.h"
 #include "platform/dos/dos.h"
 #include "session/item_list.h"
+#include "session/record_fields.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/values.h"
@@ -49,7 +49,7 @@ struct DrawnJoinRow {
 namespace activity = session::activity;
 
 struct MainScreenState {
-  RecordFields fields = MakeRecordFields(config::DateOrder::UK);
+  session::RecordFields fields = session::MakeRecordFields(config::DateOrder::UK);
   JoinsState joins;
   int16_t shown_slot = store::kNone;  // the slot whose record the panel shows
   // Join mode: the number of joins the JoinSource had when Join was pressed.

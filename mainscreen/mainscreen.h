@@ -9,8 +9,8 @@
 //   joining.h          StartJoin, CancelJoin, CompleteJoin, CanBreak, BreakJoin
 //   record_commands.h  AddBlankRecord, CanDelete, DeleteShownRecord, CanPaste, ApplyPaste,
 //                      PasteRecord, RedateToToday, FreeSpaceReport
-//   record_editor.h    EditRecord, FieldCheckPasses, ModifyShownRecord
-//   record_fields.h    RecordFields, MakeRecordFields, LoadFields, RebuildRecord
+//   record_editor.h    ModifyShownRecord (the record editor and the record fields it works on
+//                      are the session's: session/record_editor.h, session/record_fields.h)
 //   program_box.h      ProgramBox, LocateProgram
 #pragma once
 
@@ -21,5 +21,4 @@
 #include "mainscreen/program_box.h"
 #include "mainscreen/record_commands.h"
 #include "mainscreen/record_editor.h"
-#include "mainscreen/record_fields.h"
 #include "mainscreen/record_panel.h"

@@ -22,13 +22,13 @@ int16_t StoredCurrentSlot(const MainScreen& ctx) {
 }  // namespace
 
 bool AddBlankRecord(MainScreen& ctx) {
-  RecordFields& fields = ctx.screen.fields;
-  LoadFields(fields, store::BlankRecord());
+  session::RecordFields& fields = ctx.screen.fields;
+  session::LoadFields(fields, store::BlankRecord());
   store::Record& record = ctx.db.current;
   record = store::BlankRecord();
   record.index.status = store::kStatusLive;
   record.data.status = store::kStatusLive;
-  RebuildRecord(fields, record);
+  session::RebuildRecord(fields, record);
   const std::optional<int> slot = store::AddRecord(ctx.db, ctx.db.current, ctx.items);
   if (!slot) return false;
   const int16_t added = static_cast<int16_t>(*slot);
@@ -71,7 +71,7 @@ bool PasteRecord(MainScreen& ctx) {
     ui::Beep(ctx.tk);
     return false;
   }
-  LoadFields(ctx.screen.fields, current);
+  session::LoadFields(ctx.screen.fields, current);
   current = session::ApplyPaste(current, ctx.items.paste_index, ctx.items.paste_data,
                                 ctx.session.carried.paste_marks);
   store::ClampTexts(current);
@@ -92,12 +92,12 @@ bool RedateToToday(MainScreen& ctx) {
     return false;
   }
   const dos::DateTime today = ctx.dos.Now();
-  RecordFields& fields = ctx.screen.fields;
-  fields.Day().text = DayOrMonthText(today.day);
-  fields.Month().text = DayOrMonthText(today.month);
-  fields[field::kYear].text = YearText(today.year);
-  DrawChangedFields(ctx.tk, fields);
-  RebuildRecord(fields, ctx.db.current);
+  session::RecordFields& fields = ctx.screen.fields;
+  fields.Day().text = session::DayOrMonthText(today.day);
+  fields.Month().text = session::DayOrMonthText(today.month);
+  fields[session::field::kYear].text = session::YearText(today.year);
+  session::DrawChangedFields(ctx.tk, fields);
+  session::RebuildRecord(fields, ctx.db.current);
   store::ClampTexts(ctx.db.current);
   return store::ModifyRecord(ctx.db, slot, ctx.db.current);
 }

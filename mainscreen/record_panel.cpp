@@ -13,16 +13,6 @@ constexpr int kAddedX = 263, kAddedY = 95;
 constexpr int kAddedEraseX = 255, kAddedEraseCells = 7;
 constexpr int kProgramMarkerX = 445, kProgramMarkerY = 164;
 
-// A label whose last character cell ends at x `end` (inclusive).
-void DrawLabelEndingAt(ui::Toolkit& tk, int end, int y, std::string_view label) {
-  const int x = end + 1 - 8 * static_cast<int>(label.size());
-  ui::DrawText(tk, x, y, label, tk.colours.UnderLines);
-}
-
-void HLine(ui::Toolkit& tk, int x1, int x2, int y, uint8_t colour) {
-  ui::DrawLine(tk, x1, y, x2, y, colour);
-}
-
 void DrawItemCounterIfChanged(MainScreen& ctx) {
   MainScreenState& s = ctx.screen;
   const int item = ctx.items.count > 0 ? ctx.items.current : 0;
@@ -53,28 +43,11 @@ int FindInItemList(const session::ItemList& items, int16_t slot) {
 
 void DrawRecordPanel(MainScreen& ctx) {
   ui::Toolkit& tk = ctx.tk;
-  const config::Settings& set = ctx.settings;
   ui::PointerHidden hidden(tk);
   // The strips right of and below the panel where a closed box left its drop shadow.
   ui::FillRect(tk, tk.layout.main.record_shadow_right, tk.colours.BasicBackGround);
   ui::FillRect(tk, tk.layout.main.record_shadow_below, tk.colours.BasicBackGround);
-  ui::DrawPanel(tk, tk.layout.main.record);
-  ui::DrawPanel(tk, tk.layout.panels.supp);
-
-  DrawLabelEndingAt(tk, 215, 115, set.LineTopic);
-  ui::DrawText(tk, 360, 85, set.LineSupp1, tk.colours.UnderLines);
-  ui::DrawText(tk, 360, 100, set.LineSupp2, tk.colours.UnderLines);
-  ui::DrawText(tk, 360, 115, set.LineSupp3, tk.colours.UnderLines);
-  DrawLabelEndingAt(tk, 439, 165, set.LineKey);
-  DrawLabelEndingAt(tk, 584, 165, set.LineDate);
-  DrawLabelEndingAt(tk, 586, 275, set.LineNotes);
-
-  const uint8_t under = tk.colours.UnderLines;
-  HLine(tk, 55, 214, 107, under);
-  HLine(tk, 55, 438, 157, under);
-  HLine(tk, kDateX, 583, 157, under);
-  for (int y : kNoteLineY) HLine(tk, kNoteLineX, 584, y + 12, under);
-  ui::DrawText(tk, kDateX, kDateY, kDateSeparators, tk.colours.TextColor);
+  session::DrawRecordPanelFrame(tk, ctx.settings);
   // The fields, the marker and "ADDED" are gone: the next ShowRecord draws them again.
   ctx.screen.fields.Invalidate();
   ctx.screen.drawn_program_marker = -1;
@@ -123,8 +96,8 @@ bool ShowRecord(MainScreen& ctx, Reached how, int16_t from) {
   if (!same_record && s.added_shown) EraseAddedNote(ctx);
   s.shown_slot = have ? slot : store::kNone;
 
-  LoadFields(s.fields, have ? ctx.db.current : store::BlankRecord());
-  DrawChangedFields(ctx.tk, s.fields);
+  session::LoadFields(s.fields, have ? ctx.db.current : store::BlankRecord());
+  session::DrawChangedFields(ctx.tk, s.fields);
   DrawProgramMarker(ctx);
   DrawItemCounterIfChanged(ctx);
   FillJoins(ctx, how == Reached::kJoin, from, same_record && how == Reached::kItem);

@@ -21,8 +21,8 @@ TEST_F(BadInputTest, OverlongTextLengthsAreShownCutAndWrittenBackWithinCapacity)
   r.data.parameters.length = 255;
   ASSERT_TRUE(store::WriteRecord(*db_, slot, r));
   DrawScreen();
-  EXPECT_EQ(ctx_->screen.fields[field::kTopic].text.size(), 20u);
-  EXPECT_EQ(ctx_->screen.fields[field::kKey].text.size(), 48u);
+  EXPECT_EQ(ctx_->screen.fields[session::field::kTopic].text.size(), 20u);
+  EXPECT_EQ(ctx_->screen.fields[session::field::kKey].text.size(), 48u);
   Keys({"'x", "F2"});
   ASSERT_TRUE(ModifyShownRecord(*ctx_));
   const store::Record back = Read(slot);
@@ -129,7 +129,7 @@ TEST_F(BadInputTest, DamagedDatesAreShownWithoutOverrunningTheirFields) {
   r.index.year = 32767;
   ASSERT_TRUE(store::WriteIndexEntry(*db_, slot, r.index));
   DrawScreen();
-  EXPECT_EQ(ctx_->screen.fields[field::kYear].text, "32767");
+  EXPECT_EQ(ctx_->screen.fields[session::field::kYear].text, "32767");
   // Nothing is drawn beyond the year field's four cells and its margin.
   EXPECT_FALSE(AnyPixel(593, 145, 607, 152, tk_->colours.TextColor));
 }

@@ -176,9 +176,9 @@ TEST_P(EditorSession, KeysGiveTheStoredRecord) {
   ExpectTexts(TextsOf(Read(slot)), c.after);
   EXPECT_EQ(device_->beeps, c.beeps);
   // What the panel shows afterwards is the record as stored.
-  const mainscreen::RecordFields& f = ctx_->screen.fields;
-  EXPECT_EQ(f[mainscreen::field::kTopic].text, c.after.topic);
-  EXPECT_EQ(f[mainscreen::field::kNoteLine1].text, c.after.note1);
+  const session::RecordFields& f = ctx_->screen.fields;
+  EXPECT_EQ(f[session::field::kTopic].text, c.after.topic);
+  EXPECT_EQ(f[session::field::kNoteLine1].text, c.after.note1);
   ExpectSound();
 }
 

@@ -153,8 +153,8 @@ TEST_F(PanelTest, RedateWritesTodayIntoTheCurrentItem) {
   EXPECT_EQ(r.index.day, 21);
   EXPECT_EQ(r.index.month, 12);
   EXPECT_EQ(r.index.year, 1995);
-  EXPECT_EQ(ctx_->screen.fields[field::kFirstDatePart].text, "21");
-  EXPECT_EQ(ctx_->screen.fields[field::kYear].text, "1995");
+  EXPECT_EQ(ctx_->screen.fields[session::field::kFirstDatePart].text, "21");
+  EXPECT_EQ(ctx_->screen.fields[session::field::kYear].text, "1995");
   ExpectSound();
 }
 

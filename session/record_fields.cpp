@@ -1,10 +1,12 @@
-#include "mainscreen/record_fields.h"
+#include "session/record_fields.h"
+
+#include <string_view>
 
 #include "config/text.h"
 #include "ui/checks.h"
 #include "ui/draw.h"
 
-namespace mainscreen {
+namespace session {
 namespace {
 
 void Place(ui::TextField& f, int x, int y, int max_length) {
@@ -16,6 +18,16 @@ void Place(ui::TextField& f, int x, int y, int max_length) {
 int NumberOrZero(const std::string& text, int maximum) {
   const ui::NumberCheck check = ui::CheckNumber(text, maximum);
   return check.valid ? check.value : 0;
+}
+
+// A label whose last character cell ends at x `end` (inclusive).
+void DrawLabelEndingAt(ui::Toolkit& tk, int end, int y, std::string_view label) {
+  const int x = end + 1 - 8 * static_cast<int>(label.size());
+  ui::DrawText(tk, x, y, label, tk.colours.UnderLines);
+}
+
+void HLine(ui::Toolkit& tk, int x1, int x2, int y, uint8_t colour) {
+  ui::DrawLine(tk, x1, y, x2, y, colour);
 }
 
 }  // namespace
@@ -112,6 +124,27 @@ void DrawRecordField(ui::Toolkit& tk, RecordFields& f, int number) {
   f.shown_valid[i] = true;
 }
 
+void DrawRecordPanelFrame(ui::Toolkit& tk, const config::Settings& set) {
+  ui::PointerHidden hidden(tk);
+  ui::DrawPanel(tk, tk.layout.main.record);
+  ui::DrawPanel(tk, tk.layout.panels.supp);
+
+  DrawLabelEndingAt(tk, 215, 115, set.LineTopic);
+  ui::DrawText(tk, 360, 85, set.LineSupp1, tk.colours.UnderLines);
+  ui::DrawText(tk, 360, 100, set.LineSupp2, tk.colours.UnderLines);
+  ui::DrawText(tk, 360, 115, set.LineSupp3, tk.colours.UnderLines);
+  DrawLabelEndingAt(tk, 439, 165, set.LineKey);
+  DrawLabelEndingAt(tk, 584, 165, set.LineDate);
+  DrawLabelEndingAt(tk, 586, 275, set.LineNotes);
+
+  const uint8_t under = tk.colours.UnderLines;
+  HLine(tk, 55, 214, 107, under);
+  HLine(tk, 55, 438, 157, under);
+  HLine(tk, kDateX, 583, 157, under);
+  for (int y : kNoteLineY) HLine(tk, kNoteLineX, 584, y + 12, under);
+  ui::DrawText(tk, kDateX, kDateY, kDateSeparators, tk.colours.TextColor);
+}
+
 void DrawChangedFields(ui::Toolkit& tk, RecordFields& f) {
   for (int n = 1; n <= kFieldCount; ++n) {
     const std::size_t i = static_cast<std::size_t>(n - 1);
@@ -119,4 +152,4 @@ void DrawChangedFields(ui::Toolkit& tk, RecordFields& f) {
   }
 }
 
-}  // namespace mainscreen
+}  // namespace session

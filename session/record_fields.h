@@ -1,6 +1,7 @@
 // The screen fields of the record panel and how a record goes into them and comes back out.
 // The record editor works on these fields, and so does every screen that edits something
-// record-shaped (the MAIN screen's CurrentRecord, the paste buffer's contents).
+// record-shaped (the MAIN screen's CurrentRecord, the LIST screen's paste buffer), which is why
+// they live below the screens.
 //
 // Editor field numbers, in Tab order:
 //   1 Topic   2 Key   3 first date part (day in UK order, month in US order)   4 the other
@@ -17,7 +18,7 @@
 #include "ui/text_field.h"
 #include "ui/toolkit.h"
 
-namespace mainscreen {
+namespace session {
 
 inline constexpr int kFieldCount = 12;
 namespace field {
@@ -75,8 +76,13 @@ void DrawRecordField(ui::Toolkit& tk, RecordFields& fields, int number);
 // Draws every field whose text differs from what it showed (all of them after Invalidate).
 void DrawChangedFields(ui::Toolkit& tk, RecordFields& fields);
 
+// The record panel's frame as both screens draw it: the panel and its raised Supp panel, the
+// labels from the settings, the underlines and the date separators (the fields are left to
+// the caller).
+void DrawRecordPanelFrame(ui::Toolkit& tk, const config::Settings& settings);
+
 // The date texts as shown: "05", "1995"; "" for 0.
 std::string DayOrMonthText(int value);
 std::string YearText(int value);
 
-}  // namespace mainscreen
+}  // namespace session
