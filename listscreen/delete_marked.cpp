@@ -46,26 +46,8 @@ enum class Choice { kDelete, kCancel };
 // D or a click on "Delete" deletes; Esc, C or a click on "Cancel" cancels; the rest is passed
 // over. A quit request cancels.
 Choice AskDelete(ui::Toolkit& tk, ui::Button& del, ui::Button& cancel) {
-  while (true) {
-    del.clicked = cancel.clicked = false;
-    tk.selection = false;
-    ui::WaitForInput(tk);
-    if (ui::QuitRequested(tk)) return Choice::kCancel;
-    if (ui::KeyWaiting(tk)) {
-      const ui::KeyCode code = ui::ReadKeyCode(tk);
-      if (ui::AnswersTo(del, code)) {
-        ui::PressButton(tk, del);
-        return Choice::kDelete;
-      }
-      if (ui::AnswersTo(cancel, code)) {
-        ui::PressButton(tk, cancel);
-        return Choice::kCancel;
-      }
-      continue;
-    }
-    if (ui::ClickButton(tk, del)) return Choice::kDelete;
-    if (ui::ClickButton(tk, cancel)) return Choice::kCancel;
-  }
+  ui::Button* const buttons[] = {&del, &cancel};
+  return ui::WaitForButton(tk, buttons) == &del ? Choice::kDelete : Choice::kCancel;
 }
 
 }  // namespace

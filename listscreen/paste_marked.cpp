@@ -68,24 +68,8 @@ ItemPaste PasteIntoItem(session::Session& s, int position) {
 // Enter included, is passed over. A quit request cancels.
 bool Confirmed(ui::Toolkit& tk, ui::Button& paste, ui::Button& cancel) {
   ui::FlushInput(tk);
-  for (;;) {
-    paste.clicked = cancel.clicked = false;
-    tk.selection = false;
-    ui::WaitForInput(tk);
-    if (ui::QuitRequested(tk)) return false;
-    if (ui::KeyWaiting(tk)) {
-      const ui::KeyCode code = ui::ReadKeyCode(tk);
-      for (ui::Button* b : {&paste, &cancel}) {
-        if (ui::AnswersTo(*b, code)) {
-          ui::PressButton(tk, *b);
-          return b == &paste;
-        }
-      }
-      continue;
-    }
-    if (ui::ClickButton(tk, paste)) return true;
-    if (ui::ClickButton(tk, cancel)) return false;
-  }
+  ui::Button* const buttons[] = {&paste, &cancel};
+  return ui::WaitForButton(tk, buttons) == &paste;
 }
 
 void DrawCount(ui::Toolkit& tk, int count) {

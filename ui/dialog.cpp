@@ -41,16 +41,16 @@ void Dialog::Confine(Point at) {
   release_ = at;
 }
 
-Button* Dialog::WaitForButton(std::span<Button* const> buttons, Button* on_esc_or_enter) {
+Button* WaitForButton(Toolkit& tk, std::span<Button* const> buttons, Button* on_esc_or_enter) {
   for (;;) {
     for (Button* b : buttons) b->clicked = false;
-    tk_.selection = false;
-    WaitForInput(tk_);
-    if (QuitRequested(tk_)) return nullptr;
-    if (KeyWaiting(tk_)) {
-      const KeyCode code = ReadKeyCode(tk_);
+    tk.selection = false;
+    WaitForInput(tk);
+    if (QuitRequested(tk)) return nullptr;
+    if (KeyWaiting(tk)) {
+      const KeyCode code = ReadKeyCode(tk);
       Button* chosen = nullptr;
-      if (code == keycode::kEsc || code == keycode::kEnter) {
+      if (on_esc_or_enter != nullptr && (code == keycode::kEsc || code == keycode::kEnter)) {
         chosen = on_esc_or_enter;
       } else {
         for (Button* b : buttons) {
@@ -58,11 +58,11 @@ Button* Dialog::WaitForButton(std::span<Button* const> buttons, Button* on_esc_o
         }
       }
       if (chosen == nullptr) continue;
-      PressButton(tk_, *chosen);
+      PressButton(tk, *chosen);
       return chosen;
     }
     for (Button* b : buttons) {
-      if (ClickButton(tk_, *b)) return b;
+      if (ClickButton(tk, *b)) return b;
     }
   }
 }

@@ -28,6 +28,13 @@ inline Rect DialogConfinement(Rect box) {
   return Rect{static_cast<int16_t>(box.x1 - 1), static_cast<int16_t>(box.y1 - 1), box.x2, box.y2};
 }
 
+// Waits for one of the buttons: a key it answers to (its hot letter, its extra keys, Esc for
+// "Cancel"; the button is shown pressed) or a click on it. With `on_esc_or_enter`, Esc and Enter
+// choose that button instead. Other keys and clicks are passed over. nullptr when the program
+// is asked to end (a quit request).
+Button* WaitForButton(Toolkit& tk, std::span<Button* const> buttons,
+                      Button* on_esc_or_enter = nullptr);
+
 class Dialog {
  public:
   // What becomes of the screen under the box when it closes: left as the dialog drew it (the
@@ -53,10 +60,10 @@ class Dialog {
   void WaitForAnyInput();
   // The question box's Yes, No and Cancel (Y, N, C or Esc).
   Answer AskYesNoCancel() { return ui::AskYesNoCancel(tk_); }
-  // Waits for one of the buttons: its hot letter (the button is shown pressed) or a click on
-  // it; Esc and Enter choose `on_esc_or_enter` when there is one. Other keys and clicks are
-  // passed over. nullptr when the program is asked to end (a quit request).
-  Button* WaitForButton(std::span<Button* const> buttons, Button* on_esc_or_enter = nullptr);
+  // WaitForButton (below) in this dialog.
+  Button* WaitForButton(std::span<Button* const> buttons, Button* on_esc_or_enter = nullptr) {
+    return ui::WaitForButton(tk_, buttons, on_esc_or_enter);
+  }
 
  private:
   Toolkit& tk_;
