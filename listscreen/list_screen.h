@@ -17,6 +17,12 @@ class ListScreen final : public session::ListScreenView {
   explicit ListScreen(session::Session& s) : s_(s) {}
   void Show() override;
 
+  // Re-reads the Keys of the 16 items on the page shown and redraws its lines, the page
+  // number and the slider.
+  void RedrawPage() { DrawPage(); }
+  // The sigma button: every mark inverted, those on the page shown redrawn.
+  void ToggleAllMarks() { AllMarks(); }
+
   // The visit's state, for the tests.
   int page_base() const { return base_; }
   int line() const { return line_; }
