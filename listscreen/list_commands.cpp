@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/values.h"
 #include "ui/buttons.h"
+#include "ui/dialog.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 #include "ui/status.h"
@@ -198,6 +199,23 @@ void ListScreen::Dos() {
     return;
   }
   s_.shell->DosShell();
+}
+
+void ListScreen::FindMenu() {
+  ui::Toolkit& tk = s_.tk();
+  auto& menu = tk.layout.dialogs.search_menu;
+  {
+    const ui::Box& box = tk.layout.boxes.plain[16];
+    ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kKeep);
+    ui::DrawBox(tk, box);
+    ui::Button* const buttons[] = {&menu.get, &menu.search, &menu.replace, &menu.cancel};
+    for (ui::Button* b : buttons) ui::DrawButton(tk, *b);
+    dialog.Confine({(menu.cancel.x1 + menu.cancel.x2) / 2, (menu.cancel.y1 + menu.cancel.y2) / 2});
+    ui::Button* chosen = dialog.WaitForButton(buttons, &menu.cancel);
+    // Get, Search and Replace are still to come: refused.
+    if (chosen != nullptr && chosen != &menu.cancel) ui::Beep(tk);
+  }
+  DrawWholeScreen();
 }
 
 bool ListScreen::ClickList() {

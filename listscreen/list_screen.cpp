@@ -507,9 +507,11 @@ bool ListScreen::Run(Command command) {
     case Command::kExport:
     case Command::kSort:
     case Command::kPickLists:
-    case Command::kFind:
     case Command::kHelp:
       NotBuiltYet(tk);
+      return true;
+    case Command::kFind:
+      FindMenu();
       return true;
     case Command::kCopyUp:
       CopyUp();

@@ -64,6 +64,7 @@ class ListScreen final : public session::ListScreenView {
   void CopyUp();
   bool Join();
   void Dos();
+  void FindMenu();
   bool ClickList();  // true when the click opened the item
   void ClickSlider();
   void ShowListMessage(const std::string& text);
