@@ -119,6 +119,7 @@ int ListScreen::Pages() const {
 }
 
 void ListScreen::Show() {
+  if (s_.list->count == 0) return;  // nothing to show: callers enter only with a list
   Enter();
   for (;;) {
     const Command command = WaitCommand();
@@ -141,7 +142,7 @@ void ListScreen::Enter() {
     }
     if (!present && s_.modes.join_source != store::kNone) list.Append(s_.modes.join_source);
   }
-  list.current = std::clamp(list.current, 1, std::max(list.count, 1));
+  list.current = std::clamp(list.current, 1, list.count);
   home_ = list.current;
   base_ = PageBase(list.current);
   line_ = list.current - base_;
