@@ -94,6 +94,9 @@ class ShellServices : public store::FailureReporter, public store::OpenFailureDi
   // Checks the CurrentRecord's Program and hands it over (the program then ends); returns,
   // after a beep, only when the Program cannot be run.
   virtual void RunRecordProgram() = 0;
+  // Hands the program over to a DOS shell after the user confirmed it; the program then ends
+  // and the launcher starts it again when the shell is left.
+  virtual void DosShell() = 0;
 };
 
 // The screens plugged in.

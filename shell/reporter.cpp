@@ -57,6 +57,10 @@ void ShellReporter::RunRecordProgram() {
   shell::RunRecordProgram(session_);
 }
 
+void ShellReporter::DosShell() {
+  shell::DosShell(session_);
+}
+
 std::unique_ptr<session::Session> NewSession(dos::Machine& dos) {
   auto s = std::make_unique<session::Session>(dos);
   session::InstallShell(*s, std::make_unique<ShellReporter>(*s));

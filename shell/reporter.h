@@ -22,6 +22,7 @@ class ShellReporter final : public session::ShellServices {
   void RedrawCaption() override;
 
   void RunRecordProgram() override;
+  [[noreturn]] void DosShell() override;
 
  private:
   session::Session& session_;

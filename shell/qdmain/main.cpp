@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "listscreen/list_screen.h"
 #include "mainscreen/main_screen.h"
 #include "platform/automation/trace.h"
 #include "platform/dos/dos.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   dos::Machine dos = dos::Machine::FromProcess();
   const int code = shell::RunQdMain(
       dos, params, [] { return video::CreateDevice("QDMain"); },
-      [](session::Session& s) { s.screens.main = std::make_unique<mainscreen::MainScreen>(s); });
+      [](session::Session& s) {
+        s.screens.main = std::make_unique<mainscreen::MainScreen>(s);
+        s.screens.list = std::make_unique<listscreen::ListScreen>(s);
+      });
   return automation::Exit(code);
 }

@@ -9,7 +9,8 @@ namespace {
 constexpr char kInvalidName[] = "\nInvalid drive, path, or filename - Cannot open database\n";
 
 // Two records added, the DOS shell, and back in QDMain: the snapshots before and after it.
-constexpr char kShellRoundTrip[] = "key A\nkey A\nsnap before\nkey O\nkey O\nsnap after\nkey X\n";
+constexpr char kShellRoundTrip[] =
+    "key A\nkey A\nsnap before\nkey O\nkey O\nsnap after\nkey Esc\nkey X\n";
 
 // How many times the trace shows QDMain started with this DBasName.
 int QdMainStarts(const std::string& trace, const std::string& dbas_name) {

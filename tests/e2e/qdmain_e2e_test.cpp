@@ -160,7 +160,8 @@ TEST_F(E2eTest, DosShellRoundTripThroughTheLauncher) {
   env_["STUB_LOG"] = (root_ / "stub.log").string();
   // Two records (the second current), the DOS shell, then back in QDMain: exit.
   const ProcessRun run =
-      Run("quilldex", {"D:\\TEST"}, "key A\nkey A\nsnap before\nkey O\nkey O\nsnap after\nkey X\n");
+      Run("quilldex", {"D:\\TEST"},
+          "key A\nkey A\nsnap before\nkey O\nkey O\nsnap after\nkey Esc\nkey X\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.out.find("Type EXIT to return to QuillDex .....\n"), std::string::npos);
   EXPECT_EQ(Read("stub.log"), "COMSPEC []\n");
@@ -235,8 +236,8 @@ TEST_F(E2eTest, RestartTakesTheRunStateBackByteForByte) {
   // Taken back: item 2 of 3. Ctrl-U goes back to slot 2 (item 3), Paste writes the Topic over
   // it, the DOS shell hands off; after the restart Ctrl-U goes back to slot 0 (item 1).
   const ProcessRun run = Run("quilldex", {"D:\\TEST"},
-                             "snap restored\nkey Ctrl-U\nsnap retraced\nkey P\nkey P\n"
-                             "key O\nkey O\nsnap back\nkey Ctrl-U\nsnap back2\nkey X\n");
+                             "snap restored\nkey Esc\nkey Ctrl-U\nsnap retraced\nkey P\nkey P\n"
+                             "key O\nkey O\nsnap back\nkey Esc\nkey Ctrl-U\nsnap back2\nkey X\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(Read("stub.log"), "COMSPEC []\n");
 
@@ -317,7 +318,8 @@ TEST_F(E2eTest, RecordProgramsAreHandedToTheLauncherByKind) {
     env_["STUB_DIR"] = (root_ / "d").string();
     MakeDatabase("D:\\TEST", {{"RUNS", "K", 1, 1, 1990, c.program, c.parameters}});
     // F4, the launcher's "Hit any key" after the program, then exit in the restarted QDMain.
-    const ProcessRun run = Run("quilldex", {"D:\\TEST"}, "key F4\nkey Space\nkey X\n");
+    const ProcessRun run =
+        Run("quilldex", {"D:\\TEST"}, "key Esc\nkey F4\nkey Space\nkey Esc\nkey X\n");
     EXPECT_EQ(run.exit_code, 0) << c.program;
     const std::string trace = Read("trace");
     if (c.kind == 0) {
@@ -370,7 +372,8 @@ TEST_F(E2eTest, CaptionNamesTheDatabaseTheDateAndTheRecord) {
     if (*c.option != '\0') args.insert(args.begin() + 1, c.option);
     fs::remove(root_ / "snaps/caption.png");
     // Exit closes the Database again for the next case.
-    EXPECT_EQ(Run("qdmain", args, "snap caption\nkey X\n").exit_code, 0) << c.left << c.option;
+    EXPECT_EQ(Run("qdmain", args, "key Esc\nsnap caption\nkey X\n").exit_code, 0)
+        << c.left << c.option;
     const Snapshot shot = Snap("caption");
     ASSERT_TRUE(shot.ok);
     EXPECT_TRUE(ShowsText(shot, kCaptionX, kCaptionY, c.left, kMessageColour, kBackground))
@@ -387,7 +390,7 @@ TEST_F(E2eTest, FollowingAJoinShowsTheNewRecordNumberInTheCaption) {
                {{"ALPHA", "A", 1, 1, 1990, "", "", {1}}, {"BETA", "B", 2, 1, 1990, "", "", {0}}});
   // Row 1 of the joins panel is highlighted from the start, so one click on it follows it.
   EXPECT_EQ(Run("qdmain", {"D:\\TEST", kLaunch},
-                "snap start\nclick 100 312\nsnap clicked\nkey Enter\nsnap entered\nkey U\n"
+                "key Esc\nsnap start\nclick 100 312\nsnap clicked\nkey Enter\nsnap entered\nkey U\n"
                 "snap followed\nkey X\n")
                 .exit_code,
             0);

@@ -115,8 +115,8 @@ TEST_F(QuitTest, AQuitWhileAHandedOverCommandRunsEndsTheLauncherOnceItHasEnded) 
     const char* name;
     const char* script;
   } const cases[] = {
-      {"the DOS shell", "key O\nkey O\nkey Space\nkey X\n"},
-      {"a record's program", "key F4\nkey Space\nkey X\n"},
+      {"the DOS shell", "key Esc\nkey O\nkey O\nkey Space\nkey X\n"},
+      {"a record's program", "key Esc\nkey F4\nkey Space\nkey X\n"},
   };
   for (const auto& c : cases) {
     RemoveDatabase();

@@ -54,6 +54,7 @@ struct Reporter : session::ShellServices {
   store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
   void RedrawCaption() override { ++captions; }
   void RunRecordProgram() override {}
+  void DosShell() override {}
 };
 
 class OpsTest : public testing::Test {

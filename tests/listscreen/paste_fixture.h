@@ -57,6 +57,7 @@ struct Reporter : session::ShellServices {
   void ClearRecordArea() override {}
   void RedrawCaption() override {}
   void RunRecordProgram() override {}
+  void DosShell() override {}
 };
 
 struct Fields {

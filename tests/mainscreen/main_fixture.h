@@ -60,6 +60,8 @@ struct Reporter : session::ShellServices {
       ui::Beep(session.tk());
     }
   }
+  void DosShell() override { ++dos_shells; }
+  int dos_shells = 0;
   session::Session& session;
 };
 

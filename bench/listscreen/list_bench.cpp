@@ -1,0 +1,131 @@
+// The LIST screen over a full Database (32,000 records, all on the list), each against its
+// floor measured in the same run: the "ratio" counter is screen time over floor time (the
+// machine is shared, so only the ratio is worth comparing between runs).
+//
+//   BM_RedrawPage      the page's 16 Keys read and drawn, against one raw read of those 16
+//                      IndexEntries
+//   BM_ToggleAllMarks  the sigma button in SelectMode, against inverting 32,000 bytes
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/support/bench_database.h"
+#include "listscreen/list_screen.h"
+#include "platform/video/headless.h"
+#include "session/session.h"
+#include "store/chains.h"
+#include "store/database.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct FullDatabase : bench_support::BenchDatabase {
+  FullDatabase() : BenchDatabase("quilldex_list_bench") {
+    ok = opened;
+    for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
+      store::Record& r = db.current;
+      r = store::BlankRecord();
+      r.index.key.Set("Key of record " + std::to_string(slot));
+      r.index.day = static_cast<uint8_t>(1 + slot % 28);
+      r.index.month = static_cast<uint8_t>(1 + slot % 12);
+      ok = store::AddRecord(db, db.current, *list).has_value();
+    }
+    list->current = 1;
+  }
+  bool ok = false;
+};
+
+FullDatabase* DatabaseOrSkip(benchmark::State& state) {
+  static FullDatabase database;
+  if (database.ok) return &database;
+  state.SkipWithError("the Database could not be built");
+  return nullptr;
+}
+
+// A session that borrows the full Database and its list while the LIST screen is measured.
+struct ShownList {
+  explicit ShownList(FullDatabase& full_in) : full(full_in), device(nullptr), s(*full.machine) {
+    s.db = std::move(full.db);
+    s.list = std::move(full.list);
+    s.toolkit = std::make_unique<ui::Toolkit>(device);
+    screen = std::make_unique<listscreen::ListScreen>(s);
+  }
+  ~ShownList() {
+    screen.reset();
+    full.db = std::move(s.db);
+    full.list = std::move(s.list);
+  }
+  FullDatabase& full;
+  video::HeadlessDevice device;
+  session::Session s;
+  std::unique_ptr<listscreen::ListScreen> screen;
+};
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor: the page's 16 IndexEntries in one read, nothing done with the bytes.
+double RawPageReadSeconds(FullDatabase& full) {
+  const auto start = Clock::now();
+  dos::File file;
+  file.Open(*full.machine, store::DatabaseFile(full.db, store::kIndexExtension),
+            store::kIndexEntryBytes, dos::File::Mode::Read);
+  std::array<uint8_t, 16 * store::kIndexEntryBytes> buffer{};
+  file.Read(buffer);
+  benchmark::DoNotOptimize(buffer.data());
+  file.Close();
+  return Seconds(start);
+}
+
+void BM_RedrawPage(benchmark::State& state) {
+  FullDatabase* full = DatabaseOrSkip(state);
+  if (full == nullptr) return;
+  double floor = 0, redraw = 0;
+  for (auto _ : state) {
+    {
+      ShownList shown(*full);
+      const auto start = Clock::now();
+      shown.screen->RedrawPage();
+      const double seconds = Seconds(start);
+      redraw += seconds;
+      state.SetIterationTime(seconds);
+      benchmark::DoNotOptimize(shown.device.screen().data());
+    }
+    floor += RawPageReadSeconds(*full);
+  }
+  state.counters["floor_us"] = benchmark::Counter(floor * 1e6 / state.iterations());
+  state.counters["ratio"] = benchmark::Counter(floor > 0 ? redraw / floor : 0);
+}
+BENCHMARK(BM_RedrawPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ToggleAllMarks(benchmark::State& state) {
+  FullDatabase* full = DatabaseOrSkip(state);
+  if (full == nullptr) return;
+  ShownList shown(*full);
+  shown.s.modes.SetSelectMode(true, *shown.s.marks, store::kMaxSlots);
+  std::vector<uint8_t> bytes(store::kMaxSlots);
+  double floor = 0, sigma = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (uint8_t& b : bytes) b ^= 1;
+    benchmark::DoNotOptimize(bytes.data());
+    floor += Seconds(start);
+    start = Clock::now();
+    shown.screen->ToggleAllMarks();
+    const double seconds = Seconds(start);
+    sigma += seconds;
+    state.SetIterationTime(seconds);
+  }
+  if (shown.s.list->count != store::kMaxSlots) state.SkipWithError("the list is not full");
+  state.counters["floor_us"] = benchmark::Counter(floor * 1e6 / state.iterations());
+  state.counters["ratio"] = benchmark::Counter(floor > 0 ? sigma / floor : 0);
+}
+BENCHMARK(BM_ToggleAllMarks)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,41 @@
+// The LIST screen in the real program: start-up with a list opens it, and the item opened
+// there is the one the MAIN screen shows.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_fixture.h"
+
+namespace e2e {
+namespace {
+
+TEST_F(E2eTest, TheItemOpenedOnTheListIsShownOnTheMainScreen) {
+  std::vector<NewRecord> records;
+  for (int i = 0; i < 20; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    records.push_back({"TOPIC " + n, "KEY " + n, 1, 1, 1990, "", ""});
+  }
+  MakeDatabase("D:\\TEST", records);
+  // End makes item 20 current; Up moves the cursor only, so Enter opens item 19 and puts
+  // item 20 on the retrace stack, where Ctrl-U finds it.
+  EXPECT_EQ(Run("qdmain", {"D:\\TEST", "/ALL", kLaunch},
+                "snap list\nkey End\nkey Up\nkey Enter\nsnap opened\nkey Ctrl-U\nsnap retraced\n"
+                "key X\n")
+                .exit_code,
+            0);
+  const Snapshot list = Snap("list");
+  ASSERT_TRUE(list.ok);
+  EXPECT_TRUE(ShowsText(list, 40, 90, "KEY 00", kTextColour, kBackground));
+  EXPECT_TRUE(ShowsText(list, 347, 31, "    1", kTextColour, kBackground));
+  EXPECT_TRUE(ShowsText(list, 403, 31, "   20", kTextColour, kBackground));
+  for (const auto& [snap, item] : {std::pair{"opened", "   19"}, std::pair{"retraced", "   20"}}) {
+    const Snapshot shot = Snap(snap);
+    ASSERT_TRUE(shot.ok) << snap;
+    EXPECT_TRUE(ShowsText(shot, 347, 31, item, kTextColour, kBackground)) << snap;
+    EXPECT_TRUE(ShowsText(shot, kCaptionRightX, kCaptionY, std::string("21-12-1995/ ") + item,
+                          kMessageColour, kBackground))
+        << snap;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
