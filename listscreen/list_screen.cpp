@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "listscreen/delete_marked.h"
 #include "listscreen/number_dialogs.h"
+#include "listscreen/paste_buffer.h"
+#include "listscreen/redate.h"
 #include "listscreen/remove_items.h"
 #include "session/joins.h"
 #include "store/database.h"
@@ -493,16 +496,19 @@ bool ListScreen::Run(Command command) {
       Remove(command == Command::kInclude);
       return true;
     case Command::kRedate:
-      NotBuiltYet(tk);  // redating the marked items
+      if (Redate(s_, home_).written) DrawPage();
       return true;
     case Command::kDelete:
-      NotBuiltYet(tk);  // deleting the marked items
+      if (const DeleteSelectedResult deleted = DeleteSelected(s_, home_); deleted.confirmed) {
+        home_ = deleted.step.home_item;  // where HomeItem is once the deleted items are gone
+        ShowPageOf(home_);
+      }
       return true;
     case Command::kBuffer:
-      NotBuiltYet(tk);  // the PasteBuffer editor
+      if (EditPasteBuffer(s_, home_)) DrawWholeScreen();
       return true;
     case Command::kPaste:
-      NotBuiltYet(tk);  // pasting over the marked items
+      if (PasteOverMarked(s_, home_)) DrawPage();
       return true;
     case Command::kTrans:
     case Command::kExport:

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace test_support {
 
@@ -67,11 +68,18 @@ Display* Dpy(void* display) {
   return static_cast<Display*>(display);
 }
 
+// Xlib's own handler ends the process on any error. A window can go between the moment it is
+// found and the moment an event is sent to it; that must fail the check, not end the test.
+int NoteError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 WindowManagerStandIn::WindowManagerStandIn(const std::string& display)
     : display_(XOpenDisplay(display.c_str())) {
   if (!display_) return;
+  XSetErrorHandler(NoteError);
   // The answers to pings go to the root window, to those who watch its children.
   XSelectInput(Dpy(display_), DefaultRootWindow(Dpy(display_)), SubstructureNotifyMask);
 }
@@ -88,6 +96,11 @@ unsigned long WindowManagerStandIn::FindWindow(const std::string& title) {
   Window found = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
   for (unsigned int i = 0; i < count && found == 0; ++i) {
+    // Only a window on the screen: one that is gone or not yet shown takes no close request.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) {
+      continue;
+    }
     char* name = nullptr;
     if (XFetchName(d, children[i], &name) && name) {
       if (title == name) found = children[i];
@@ -128,6 +141,8 @@ bool WindowManagerStandIn::Ping(unsigned long window, int give_up_fd) {
   e.xclient.data.l[2] = static_cast<long>(window);
   XSendEvent(d, window, False, NoEventMask, &e);
   XFlush(d);
+  // A window that is gone answers nothing either: a minute is far beyond any machine's load.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   bool give_up = false;
   while (true) {
     while (XPending(d) > 0) {
@@ -139,8 +154,9 @@ bool WindowManagerStandIn::Ping(unsigned long window, int give_up_fd) {
     }
     if (give_up) return false;
     pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {give_up_fd, POLLIN, 0}};
-    if (::poll(p, 2, -1) < 0 && errno != EINTR) return false;
-    give_up = p[1].revents != 0;  // after one more look at what has come
+    const int polled = ::poll(p, 2, 1000);
+    if (polled < 0 && errno != EINTR) return false;
+    give_up = p[1].revents != 0 || std::chrono::steady_clock::now() > deadline;
   }
 }
 

@@ -42,13 +42,14 @@ class WindowManagerStandIn {
   ~WindowManagerStandIn();
 
   bool connected() const { return display_ != nullptr; }
-  // The top-level window with this title; 0 when there is none.
+  // The top-level window on the screen with this title; 0 when there is none.
   unsigned long FindWindow(const std::string& title);
   // What a window manager sends when the window's close button is clicked (WM_DELETE_WINDOW).
   void Close(unsigned long window);
   // Pings the window (_NET_WM_PING) and waits for its answer, or until give_up_fd is readable
-  // (a program that has ended answers nothing). Once the answer has come, the window's program
-  // has taken in every event sent to the window before the ping. True when it answered.
+  // (a program that has ended answers nothing), or a minute at most. Once the answer has come, the
+  // window's program has taken in every event sent to the window before the ping. True when it
+  // answered.
   bool Ping(unsigned long window, int give_up_fd);
 
  private:
