@@ -262,5 +262,29 @@ TEST_F(ListTest, PageInSelectModeSnapshot) {
   EXPECT_EQ(screen_->line_text(2), "key 1");
 }
 
+// The commands on marked items run from their buttons' keys: Delete takes the marked records
+// out of the files and the list (HomeItem never), Paste writes the PasteBuffer over them.
+TEST_F(ListTest, CommandsOnMarkedItemsRunFromTheirKeys) {
+  Fill(5, 1);
+  modes_->SetSelectMode(true, *session_->marks, session::kItemListCapacity);
+  // Marks on items 2 and 3, then Delete and its confirmation.
+  Visit({"Down", "Enter", "Down", "Enter", "D", "D", "Esc"});
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 3, 4}));
+  EXPECT_EQ(Read(1).index.status, store::kStatusDeleted);
+  EXPECT_EQ(Read(2).index.status, store::kStatusDeleted);
+  EXPECT_TRUE(Marked().empty());
+
+  // Copy up the record of item 1, tick only the Topic, mark item 3 and paste over it.
+  items_->paste_source = 0;
+  items_->paste_data.topic.Set("pasted");
+  items_->paste_index = Read(0).index;
+  session_->carried.paste_marks = {};
+  session_->carried.paste_marks[session::paste::kTopic] = 1;
+  Visit({"Down", "Down", "Enter", "P", "P", "Esc"});
+  EXPECT_EQ(Read(4).data.topic.Get(), "pasted");
+  EXPECT_EQ(Read(3).data.topic.Get(), "t");
+  ExpectSound();
+}
+
 }  // namespace
 }  // namespace listtest
