@@ -5,6 +5,8 @@
 //   BM_RedrawPage      the page's 16 Keys read and drawn, against one raw read of those 16
 //                      IndexEntries
 //   BM_ToggleAllMarks  the sigma button in SelectMode, against inverting 32,000 bytes
+//   BM_Exclude         eXclude of 16,000 marked items out of 32,000, against compacting the
+//                      same entries in a plain loop
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "bench/support/bench_database.h"
 #include "listscreen/list_screen.h"
+#include "listscreen/remove_items.h"
 #include "platform/video/headless.h"
 #include "session/session.h"
 #include "store/chains.h"
@@ -127,5 +130,39 @@ void BM_ToggleAllMarks(benchmark::State& state) {
   state.counters["ratio"] = benchmark::Counter(floor > 0 ? sigma / floor : 0);
 }
 BENCHMARK(BM_ToggleAllMarks)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Exclude(benchmark::State& state) {
+  session::ItemList list;
+  session::SelectionMarks marks;
+  std::vector<int16_t> entries(store::kMaxSlots);
+  double floor = 0, exclude = 0;
+  for (auto _ : state) {
+    list.Clear();
+    for (int i = 0; i < store::kMaxSlots; ++i) list.Append(static_cast<int16_t>(i));
+    for (int p = 2; p <= store::kMaxSlots; p += 2) marks.Toggle(p);  // every other item
+    marks.RecountLastMarked(list.count);
+    std::vector<uint8_t> marked(marks.marks.begin(), marks.marks.end());
+
+    auto start = Clock::now();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (marked[i] == 0) entries[kept++] = static_cast<int16_t>(i);
+    }
+    benchmark::DoNotOptimize(entries.data());
+    floor += Seconds(start);
+
+    start = Clock::now();
+    listscreen::RemoveItems(list, marks, listscreen::Keep::kUnmarked, 1);
+    const double seconds = Seconds(start);
+    exclude += seconds;
+    state.SetIterationTime(seconds);
+    if (list.count != store::kMaxSlots / 2 || kept != static_cast<std::size_t>(list.count)) {
+      state.SkipWithError("eXclude kept the wrong items");
+    }
+  }
+  state.counters["floor_us"] = benchmark::Counter(floor * 1e6 / state.iterations());
+  state.counters["ratio"] = benchmark::Counter(floor > 0 ? exclude / floor : 0);
+}
+BENCHMARK(BM_Exclude)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
