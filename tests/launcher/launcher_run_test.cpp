@@ -11,6 +11,7 @@
 #include "launcher/launcher.h"
 #include "launcher/nesting.h"
 #include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -64,7 +65,7 @@ class LauncherRun : public ::testing::Test {
   }
   // What stub `name` does at its n-th start (a shell snippet, run in its directory).
   void OnStart(const std::string& name, int n, const std::string& snippet) {
-    Write("stub/" + name + "." + std::to_string(n), snippet);
+    Write("stub/" + name + test_support::Numbered(".", n), snippet);
   }
   // A snippet for QDMain that hands over like QDMain does: TransientFile, state file, 69.
   std::string HandOff(int kind, const std::string& program, const std::string& params,
@@ -77,14 +78,14 @@ class LauncherRun : public ::testing::Test {
     std::copy(program.begin(), program.end(), record.begin() + 2);
     record[52] = static_cast<uint8_t>(params.size());
     std::copy(params.begin(), params.end(), record.begin() + 53);
-    const std::string state = "stub/state" + std::to_string(++count);
+    const std::string state = test_support::Numbered("stub/state", ++count);
     Write(state, std::string(record.begin(), record.end()));
-    Write("stub/transient" + std::to_string(count), dbas);
+    Write(test_support::Numbered("stub/transient", count), dbas);
     const std::string name = dbas.substr(dbas.rfind('\\') + 1);
     // Single quotes: "$$$" must reach the file system as written.
     return "cp '" + (root_ / state).string() + "' '" + (root_ / "d/WORK" / name).string() +
-           ".TMP'\ncp '" + (root_ / ("stub/transient" + std::to_string(count))).string() + "' '" +
-           (root_ / transient).string() + "'\nexit 69\n";
+           ".TMP'\ncp '" + (root_ / (test_support::Numbered("stub/transient", count))).string() +
+           "' '" + (root_ / transient).string() + "'\nexit 69\n";
   }
 
   Outcome Launch(const std::vector<std::string>& args, const std::string& script,

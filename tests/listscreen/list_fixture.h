@@ -9,6 +9,7 @@
 
 #include "listscreen/list_screen.h"
 #include "tests/mainscreen/main_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace listtest {
 
@@ -25,7 +26,8 @@ class ListTest : public maintest::MainTest {
 
   // n records "key 0" .. "key n-1" in slots 0..n-1, listed in slot order, current at position.
   void Fill(int n, int current) {
-    for (int i = 0; i < n; ++i) Add(maintest::Texts{.topic = "t", .key = "key " + std::to_string(i)});
+    for (int i = 0; i < n; ++i)
+      Add(maintest::Texts{.topic = "t", .key = test_support::Numbered("key ", i)});
     items_->current = current;
   }
 

@@ -20,6 +20,7 @@
 #include "store/database.h"
 #include "tests/support/numbered.h"
 #include "tests/support/queued_keys.h"
+#include "tests/support/session_fixture.h"
 #include "tests/support/temp_files.h"
 #include "ui/buttons.h"
 #include "ui/settings.h"
@@ -45,42 +46,15 @@ class OpsDevice : public video::HeadlessDevice {
   int interrupt_at = 0;
 };
 
-struct Reporter : session::ShellServices {
-  std::vector<int> operations;
-  int corruptions = 0;
-  int captions = 0;
-  void FileError(int operation, dos::Error) override { operations.push_back(operation); }
-  void Corruption() override { ++corruptions; }
-  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
-  void RedrawCaption() override { ++captions; }
-  void RunRecordProgram() override {}
-  void DosShell() override {}
-};
-
 class OpsTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : leaf) {
-      if (c == '/') c = '_';
-    }
-    root_ = test_support::MakeTempDir("quilldex_listops", leaf);
-    std::filesystem::create_directories(root_ / "home");
-    std::filesystem::create_directories(root_ / "d");
-    dos::HostEnvironment host;
-    host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
-    host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
-    host.working_directory = (root_ / "d").string();
-    machine_ = std::make_unique<dos::Machine>(host);
-    session_ = std::make_unique<session::Session>(*machine_);
-    auto reporter = std::make_unique<Reporter>();
-    reporter_ = reporter.get();
-    session::InstallShell(*session_, std::move(reporter));
-    db_ = &session_->db;
-    store::SetDatabaseName(*db_, "D:\\", "TEST");
-    ASSERT_TRUE(store::OpenDatabase(*db_, *reporter_));
+    temp_ = std::make_unique<test_support::TempSession>("quilldex_listops");
+    ASSERT_TRUE(temp_->opened);
+    session_ = temp_->session.get();
+    reporter_ = temp_->shell;
     reporter_->captions = 0;  // the open draws it
+    db_ = &session_->db;
     device_ = std::make_unique<OpsDevice>();
     MakeToolkit();
     items_ = session_->list.get();
@@ -96,12 +70,7 @@ class OpsTest : public testing::Test {
         std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(session_->settings), style);
   }
 
-  void TearDown() override {
-    db_->index_file.Close();
-    db_->data_file.Close();
-    session_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { temp_.reset(); }
 
   // Adds a dated record (appended to the ItemList); gives its slot.
   int Add(const std::string& key, int day = 1, int month = 1, int year = 1990) {
@@ -147,11 +116,10 @@ class OpsTest : public testing::Test {
     EXPECT_EQ(reporter_->corruptions, 0);
   }
 
-  std::filesystem::path root_;
-  std::unique_ptr<dos::Machine> machine_;
-  std::unique_ptr<OpsDevice> device_;
-  std::unique_ptr<session::Session> session_;
-  Reporter* reporter_ = nullptr;
+  std::unique_ptr<OpsDevice> device_;  // outlives the session that draws on it
+  std::unique_ptr<test_support::TempSession> temp_;
+  session::Session* session_ = nullptr;
+  test_support::RecordingShell* reporter_ = nullptr;
   store::Database* db_ = nullptr;
   session::ItemList* items_ = nullptr;
   session::SelectionMarks* marks_ = nullptr;

@@ -13,7 +13,7 @@ namespace {
 namespace pm = session::paste;
 
 std::string ClickOn(ui::Rect r) {
-  return "@" + std::to_string((r.x1 + r.x2) / 2) + "," + std::to_string((r.y1 + r.y2) / 2);
+  return test_support::ClickToken((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
 }
 
 std::string ClickOnBox(int mark) {

@@ -73,7 +73,7 @@ TEST_F(PasteTest, TheBufferItsMarksAndItsSourceSurviveAHandOff) {
   const std::span<uint8_t, session::kItemListBlockBytes> list_file(block.data(), block.size());
   session::EncodeItemListBlock(*s_->list, list_file);
 
-  session::Session back(*machine_);
+  session::Session back(*temp_->machine);
   shell::RestoreState(back, shell::DecodeStateRecord(state));
   session::DecodeItemListBlock(list_file, *back.list);
   EXPECT_EQ(back.carried.paste_marks, s_->carried.paste_marks);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "tests/support/queued_keys.h"
+#include "tests/support/session_fixture.h"
 #include "tests/support/temp_files.h"
 #include "ui/settings.h"
 #include "ui/toolkit.h"
@@ -47,19 +49,6 @@ class TestDevice : public video::HeadlessDevice {
   int key_at_check = -1;
 };
 
-// Failures recorded; the open-failure question cancelled.
-struct Reporter : session::ShellServices {
-  std::vector<int> operations;
-  int corruptions = 0;
-  void FileError(int operation, dos::Error) override { operations.push_back(operation); }
-  void Corruption() override { ++corruptions; }
-  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
-  void ClearRecordArea() override {}
-  void RedrawCaption() override {}
-  void RunRecordProgram() override {}
-  void DosShell() override {}
-};
-
 struct Fields {
   std::string topic{}, key{};
   int day = 0, month = 0, year = 0;
@@ -69,26 +58,12 @@ struct Fields {
 class PasteTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : leaf) {
-      if (c == '/') c = '_';
-    }
-    root_ = test_support::MakeTempDir("quilldex_paste", leaf);
-    std::filesystem::create_directories(root_ / "home");
-    std::filesystem::create_directories(root_ / "d");
-    dos::HostEnvironment host;
-    host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
-    host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
-    host.variables["QUILLDEX_CLOCK"] = "1995-12-21T14:30:25";
-    host.working_directory = (root_ / "d").string();
-    machine_ = std::make_unique<dos::Machine>(host);
-    s_ = std::make_unique<session::Session>(*machine_);
-    auto reporter = std::make_unique<Reporter>();
-    reporter_ = reporter.get();
-    session::InstallShell(*s_, std::move(reporter));
-    store::SetDatabaseName(s_->db, "D:\\", "TEST");
-    ASSERT_TRUE(store::OpenDatabase(s_->db, *reporter_));
+    temp_ = std::make_unique<test_support::TempSession>(
+        "quilldex_paste",
+        std::map<std::string, std::string>{{"QUILLDEX_CLOCK", "1995-12-21T14:30:25"}});
+    ASSERT_TRUE(temp_->opened);
+    s_ = temp_->session.get();
+    reporter_ = temp_->shell;
     ui::Style style = ui::StyleFromSettings(s_->settings);
     style.ButtonBounceDelay = 0;
     s_->toolkit =
@@ -96,12 +71,7 @@ class PasteTest : public testing::Test {
     s_->tk().list_screen_shown = true;
   }
 
-  void TearDown() override {
-    s_->db.index_file.Close();
-    s_->db.data_file.Close();
-    s_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { temp_.reset(); }
 
   // Stores a record and appends it to the ItemList (as current); gives its slot.
   int Add(const Fields& f) {
@@ -195,11 +165,10 @@ class PasteTest : public testing::Test {
     EXPECT_EQ(reporter_->corruptions, 0);
   }
 
-  std::filesystem::path root_;
-  std::unique_ptr<dos::Machine> machine_;
-  TestDevice device_;
-  std::unique_ptr<session::Session> s_;
-  Reporter* reporter_ = nullptr;
+  TestDevice device_;  // outlives the session that draws on it
+  std::unique_ptr<test_support::TempSession> temp_;
+  session::Session* s_ = nullptr;
+  test_support::RecordingShell* reporter_ = nullptr;
 };
 
 }  // namespace pastetest

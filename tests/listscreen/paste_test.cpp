@@ -6,6 +6,7 @@
 
 #include "listscreen/paste_buffer.h"
 #include "paste_fixture.h"
+#include "tests/support/numbered.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 
@@ -125,8 +126,7 @@ TEST_F(PasteMarkedTest, CancellingChangesNothingAndPutsTheScreenBack) {
   MakeList(2);
   Mark({2, 3});
   const auto& cancel = s_->tk().layout.dialogs.paste.cancel;
-  const std::string click =
-      "@" + std::to_string(cancel.x1 + 5) + "," + std::to_string(cancel.y1 + 5);
+  const std::string click = test_support::ClickToken(cancel.x1 + 5, cancel.y1 + 5);
   for (const std::vector<std::string>& keys :
        {std::vector<std::string>{"Esc"}, {"'C"}, {"Enter", "'X", "'C"}, {click}}) {
     SCOPED_TRACE(keys.back());
@@ -155,7 +155,7 @@ TEST_F(PasteMarkedTest, AKeyStopsItBetweenRecords) {
   Keys({"'P"});
   EXPECT_TRUE(listscreen::PasteOverMarked(*s_, 1));
   for (int slot = 1; slot <= 5; ++slot) {
-    EXPECT_EQ(Read(slot).data.topic.Get(), slot <= 2 ? "SOURCE" : "T" + std::to_string(slot))
+    EXPECT_EQ(Read(slot).data.topic.Get(), slot <= 2 ? "SOURCE" : test_support::Numbered("T", slot))
         << slot;
   }
   EXPECT_TRUE(ui::KeyWaiting(s_->tk()));

@@ -5,6 +5,7 @@
 
 #include "main_fixture.h"
 #include "store/day_of_year.h"
+#include "tests/support/numbered.h"
 
 namespace maintest {
 namespace {
@@ -232,12 +233,13 @@ TEST_F(EditorTest, StoringFromAnyFieldRefusesADayTheMonthLacks) {
   RemakeContext();
   for (const Way& way : ways) {
     for (const Pair& pair : pairs) {
-      SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(pair.day) + "/" +
+      SCOPED_TRACE(std::string(way.name) + test_support::Numbered(", ", pair.day) + "/" +
                    std::to_string(pair.month));
       const int slot = Add(Texts{.topic = "T", .day = 1, .month = pair.month, .year = 1990});
       DrawScreen();
       device_->beeps = 0;
-      std::vector<std::string> keys = {"Backspace", "Backspace", "'" + std::to_string(pair.day)};
+      std::vector<std::string> keys = {"Backspace", "Backspace",
+                                       test_support::Numbered("'", pair.day)};
       keys.insert(keys.end(), way.keys.begin(), way.keys.end());
       if (!pair.possible) keys.insert(keys.end(), way.correction.begin(), way.correction.end());
       Keys(keys);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "tests/support/queued_keys.h"
+#include "tests/support/session_fixture.h"
 #include "tests/support/temp_files.h"
 #include "ui/buttons.h"
 #include "ui/draw.h"
@@ -40,30 +42,7 @@ class CountingDevice : public video::HeadlessDevice {
   int beeps = 0;
 };
 
-// The shell's services as the tests need them: failures recorded, the open-failure question
-// cancelled, and the record's program handed to run_record_program (a beep when unset, as
-// when nothing can run it).
-struct Reporter : session::ShellServices {
-  explicit Reporter(session::Session& s) : session(s) {}
-  std::vector<int> operations;
-  int corruptions = 0;
-  std::function<void()> run_record_program;
-  void FileError(int operation, dos::Error) override { operations.push_back(operation); }
-  void Corruption() override { ++corruptions; }
-  store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
-  void ClearRecordArea() override {}
-  void RedrawCaption() override {}
-  void RunRecordProgram() override {
-    if (run_record_program) {
-      run_record_program();
-    } else {
-      ui::Beep(session.tk());
-    }
-  }
-  void DosShell() override { ++dos_shells; }
-  int dos_shells = 0;
-  session::Session& session;
-};
+using Reporter = test_support::RecordingShell;
 
 using test_support::QueueKeys;
 
@@ -113,32 +92,20 @@ class MainTest : public testing::Test {
   void SetUp() override { Start(); }
 
   void Start() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : leaf) {
-      if (c == '/') c = '_';
-    }
-    root_ = test_support::MakeTempDir("quilldex_main", leaf);
-    std::filesystem::create_directories(root_ / "home");
+    temp_ = std::make_unique<test_support::TempSession>(
+        "quilldex_main",
+        std::map<std::string, std::string>{{"QUILLDEX_PATH", "D:\\BIN;D:\\TOOLS"},
+                                           {"QUILLDEX_CLOCK", "1995-12-21T14:30:25"}});
+    ASSERT_TRUE(temp_->opened);
+    root_ = temp_->root;
     std::filesystem::create_directories(root_ / "d" / "BIN");
     std::filesystem::create_directories(root_ / "d" / "TOOLS");
-    dos::HostEnvironment host;
-    host.variables["QUILLDEX_HOME"] = (root_ / "home").string();
-    host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
-    host.variables["QUILLDEX_PATH"] = "D:\\BIN;D:\\TOOLS";
-    host.variables["QUILLDEX_CLOCK"] = "1995-12-21T14:30:25";
-    host.working_directory = (root_ / "d").string();
-    machine_ = std::make_unique<dos::Machine>(host);
-
-    session_ = std::make_unique<session::Session>(*machine_);
-    auto reporter = std::make_unique<Reporter>(*session_);
-    reporter_ = reporter.get();
-    session::InstallShell(*session_, std::move(reporter));
+    machine_ = temp_->machine.get();
+    session_ = temp_->session.get();
+    reporter_ = temp_->shell;
+    reporter_->captions = 0;  // the open draws it
     db_ = &session_->db;
     modes_ = &session_->modes;
-    store::SetDatabaseName(*db_, "D:\\", "TEST");
-    ASSERT_TRUE(store::OpenDatabase(*db_, *reporter_));
-
     device_ = std::make_unique<CountingDevice>();
     RemakeContext();
   }
@@ -158,13 +125,8 @@ class MainTest : public testing::Test {
   }
 
   void TearDown() override {
-    if (db_) {
-      db_->index_file.Close();
-      db_->data_file.Close();
-    }
     ctx_.reset();
-    session_.reset();
-    std::filesystem::remove_all(root_);
+    temp_.reset();
   }
 
   // Adds a record as the editor would store it (appended to the ItemList as current).
@@ -269,10 +231,11 @@ class MainTest : public testing::Test {
   }
 
   std::filesystem::path root_;
-  config::Settings settings_;  // what RemakeContext gives the session
-  std::unique_ptr<dos::Machine> machine_;
-  std::unique_ptr<CountingDevice> device_;
-  std::unique_ptr<session::Session> session_;
+  config::Settings settings_;               // what RemakeContext gives the session
+  std::unique_ptr<CountingDevice> device_;  // outlives the session that draws on it
+  std::unique_ptr<test_support::TempSession> temp_;
+  dos::Machine* machine_ = nullptr;
+  session::Session* session_ = nullptr;
   Reporter* reporter_ = nullptr;   // the session's shell services
   store::Database* db_ = nullptr;  // the session's
   ui::Toolkit* tk_ = nullptr;      // the session's

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(YnQueryTest, AnswersGiveTheirErrorlevel) {
     const Outcome scripted = Scripted({"Continue?", "(Y/N)"}, c.script);
     EXPECT_EQ(scripted.exit_code, c.exit_code) << c.script;
     EXPECT_EQ(scripted.out, "Continue? (Y/N) \n") << c.script;
-    EXPECT_EQ(scripted.trace, "EXIT " + std::to_string(c.exit_code) + "\n") << c.script;
+    EXPECT_EQ(scripted.trace, test_support::Numbered("EXIT ", c.exit_code) + "\n") << c.script;
     const Outcome piped = Piped({"Continue?", "(Y/N)"}, c.piped);
     EXPECT_EQ(piped.exit_code, c.exit_code) << c.script;
     EXPECT_EQ(piped.out, "Continue? (Y/N) \n") << c.script;

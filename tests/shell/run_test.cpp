@@ -10,6 +10,7 @@
 #include "store/chains.h"
 #include "store/check.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/numbered.h"
 #include "ui/graphics.h"
 #include "ui/status.h"
 
@@ -608,7 +609,7 @@ TEST_F(RunTest, HandOffFileFailuresAreReportedWithTheirNumbers) {
       {Op::Close, ".THL", 1, true, 32},   {Op::Erase, ".THL", 1, true, 35},
   };
   for (const Fault& f : faults) {
-    const std::string what = std::string(f.extension) + " " + std::to_string(f.reported);
+    const std::string what = std::string(f.extension) + test_support::Numbered(" ", f.reported);
     Reset();
     MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});
     int seen = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/stand_ins/drive_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class ArchiversTest : public stand_ins_test::DriveFixture {
   void SetUp() override {
     DriveFixture::SetUp();
     for (int i = 0; i < 256; ++i) binary_ += static_cast<char>(i);
-    for (int i = 0; i < 5000; ++i) repetitive_ += "record " + std::to_string(i % 7) + "\r\n";
+    for (int i = 0; i < 5000; ++i) repetitive_ += test_support::Numbered("record ", i % 7) + "\r\n";
     Write("DB/MYDB.QDL", binary_);
     Write("DB/MYDB.QDI", repetitive_);
     Write("DB/MYDB.QDD", "");

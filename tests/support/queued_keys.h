@@ -13,6 +13,16 @@
 
 namespace test_support {
 
+// The token of a click at (x, y), built by appending (a literal put in front of a number is
+// GCC 12's false -Wrestrict alarm at -O3).
+inline std::string ClickToken(int x, int y) {
+  std::string token(1, '@');
+  token += std::to_string(x);
+  token += ',';
+  token += std::to_string(y);
+  return token;
+}
+
 // Key tokens: a script key name ("Home", "Shift-Tab"), ' followed by text to type, @x,y for
 // a click at (x, y), or Quit for a request to end (a signal, the window's close button).
 inline void QueueKeys(video::HeadlessDevice& device, const std::vector<std::string>& tokens) {

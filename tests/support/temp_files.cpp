@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/numbered.h"
+
 namespace test_support {
 
 namespace fs = std::filesystem;
 
 fs::path MakeTempDir(const std::string& prefix, const std::string& tag) {
-  std::string leaf = prefix + "_" + std::to_string(::getpid());
+  std::string leaf = prefix + test_support::Numbered("_", ::getpid());
   if (!tag.empty()) leaf += "_" + tag;
   const fs::path dir = fs::temp_directory_path() / leaf;
   fs::remove_all(dir);
