@@ -21,51 +21,37 @@
 #include "session/session.h"
 #include "store/chains.h"
 #include "store/database.h"
+#include "tests/support/numbered.h"
 #include "ui/toolkit.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct FullDatabase : bench_support::BenchDatabase {
-  FullDatabase() : BenchDatabase("quilldex_list_bench") {
-    ok = opened;
-    for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
-      store::Record& r = db.current;
-      r = store::BlankRecord();
-      r.index.key.Set("Key of record " + std::to_string(slot));
-      r.index.day = static_cast<uint8_t>(1 + slot % 28);
-      r.index.month = static_cast<uint8_t>(1 + slot % 12);
-      ok = store::AddRecord(db, db.current, *list).has_value();
-    }
-    list->current = 1;
-  }
-  bool ok = false;
-};
+using bench_support::FullDatabase;
+
+void Compose(int slot, store::Record& r) {
+  r.index.key.Set(test_support::Numbered("Key of record ", slot));
+  r.index.day = static_cast<uint8_t>(1 + slot % 28);
+  r.index.month = static_cast<uint8_t>(1 + slot % 12);
+}
 
 FullDatabase* DatabaseOrSkip(benchmark::State& state) {
-  static FullDatabase database;
+  static FullDatabase database("quilldex_list_bench", Compose);
   if (database.ok) return &database;
   state.SkipWithError("the Database could not be built");
   return nullptr;
 }
 
-// A session that borrows the full Database and its list while the LIST screen is measured.
+// The LIST screen over a session that borrows the full Database and its list.
 struct ShownList {
-  explicit ShownList(FullDatabase& full_in) : full(full_in), device(nullptr), s(*full.machine) {
-    s.db = std::move(full.db);
-    s.list = std::move(full.list);
-    s.toolkit = std::make_unique<ui::Toolkit>(device);
+  explicit ShownList(FullDatabase& full) : borrowed(full), s(borrowed.session) {
     screen = std::make_unique<listscreen::ListScreen>(s);
   }
-  ~ShownList() {
-    screen.reset();
-    full.db = std::move(s.db);
-    full.list = std::move(s.list);
-  }
-  FullDatabase& full;
-  video::HeadlessDevice device;
-  session::Session s;
+  ~ShownList() { screen.reset(); }
+  bench_support::BorrowedSession borrowed;
+  session::Session& s;
+  video::HeadlessDevice& device = borrowed.device;
   std::unique_ptr<listscreen::ListScreen> screen;
 };
 

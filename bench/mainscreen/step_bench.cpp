@@ -10,64 +10,48 @@
 #include "platform/video/headless.h"
 #include "store/chains.h"
 #include "store/database.h"
+#include "tests/support/numbered.h"
 #include "ui/draw.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-// One Database of 32,000 records in a temporary drive, built once for all benchmarks.
-struct FullDatabase : bench_support::BenchDatabase {
-  FullDatabase() : BenchDatabase("quilldex_mainscreen_bench") {
-    ok = opened;
-    for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
-      store::Record& r = db.current;
-      r = store::BlankRecord();
-      r.data.topic.Set("Topic " + std::to_string(slot));
-      r.index.key.Set("Key of record " + std::to_string(slot));
-      r.index.day = static_cast<uint8_t>(1 + slot % 28);
-      r.index.month = static_cast<uint8_t>(1 + slot % 12);
-      r.index.year = static_cast<int16_t>(1900 + slot % 100);
-      r.data.note_line1.Set("A note line of record " + std::to_string(slot));
-      r.data.supp1.Set("supp");
-      // Joined to both neighbours on the list (both sides are written by the end).
-      if (slot > 0) r.data.joins[0] = static_cast<int16_t>(slot - 1);
-      if (slot + 1 < store::kMaxSlots)
-        r.data.joins[slot > 0 ? 1 : 0] = static_cast<int16_t>(slot + 1);
-      ok = store::AddRecord(db, db.current, *list).has_value();
-    }
-    list->current = 1;
-  }
-  bool ok = false;
-};
+using bench_support::FullDatabase;
 
-// The full Database, or nullptr with the benchmark skipped when it could not be built.
+// A record of its own per slot, joined to both neighbours on the list (both sides are written
+// by the end).
+void Compose(int slot, store::Record& r) {
+  r.data.topic.Set(test_support::Numbered("Topic ", slot));
+  r.index.key.Set(test_support::Numbered("Key of record ", slot));
+  r.index.day = static_cast<uint8_t>(1 + slot % 28);
+  r.index.month = static_cast<uint8_t>(1 + slot % 12);
+  r.index.year = static_cast<int16_t>(1900 + slot % 100);
+  r.data.note_line1.Set(test_support::Numbered("A note line of record ", slot));
+  r.data.supp1.Set("supp");
+  if (slot > 0) r.data.joins[0] = static_cast<int16_t>(slot - 1);
+  if (slot + 1 < store::kMaxSlots) r.data.joins[slot > 0 ? 1 : 0] = static_cast<int16_t>(slot + 1);
+}
+
+// The full Database, built once for all benchmarks, or nullptr with the benchmark skipped
+// when it could not be built.
 FullDatabase* DatabaseOrSkip(benchmark::State& state) {
-  static FullDatabase database;
+  static FullDatabase database("quilldex_mainscreen_bench", Compose);
   if (database.ok) return &database;
   state.SkipWithError("the Database could not be built");
   return nullptr;
 }
 
-// The MAIN screen drawn in full with the shown record of the full Database, which the session
-// borrows for the while.
+// The MAIN screen drawn in full with the shown record of the full Database.
 struct ShownMainScreen {
-  explicit ShownMainScreen(FullDatabase& full_in)
-      : full(full_in), device(nullptr), session(*full.machine) {
-    session.db = std::move(full.db);
-    session.list = std::move(full.list);
-    session.toolkit = std::make_unique<ui::Toolkit>(device);
+  explicit ShownMainScreen(FullDatabase& full) : borrowed(full), session(borrowed.session) {
     ctx = std::make_unique<mainscreen::MainScreen>(session);
     ui::DrawMainScreen(session.tk(), ui::Redraw::kFull);
     mainscreen::ShowRecord(*ctx);
   }
-  ~ShownMainScreen() {
-    ctx.reset();
-    full.db = std::move(session.db);
-    full.list = std::move(session.list);
-  }
-  FullDatabase& full;
-  video::HeadlessDevice device;
-  session::Session session;
+  ~ShownMainScreen() { ctx.reset(); }
+  bench_support::BorrowedSession borrowed;
+  session::Session& session;
+  video::HeadlessDevice& device = borrowed.device;
   std::unique_ptr<mainscreen::MainScreen> ctx;
 };
 

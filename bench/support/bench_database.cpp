@@ -35,4 +35,29 @@ BenchDatabase::~BenchDatabase() {
   std::filesystem::remove_all(root);
 }
 
+FullDatabase::FullDatabase(const std::string& leaf,
+                           const std::function<void(int slot, store::Record&)>& compose)
+    : BenchDatabase(leaf) {
+  ok = opened;
+  for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
+    db.current = store::BlankRecord();
+    compose(slot, db.current);
+    ok = store::AddRecord(db, db.current, *list).has_value();
+  }
+  list->current = 1;
+}
+
+BorrowedSession::BorrowedSession(BenchDatabase& lender_in)
+    : lender(lender_in), device(nullptr), session(*lender_in.machine) {
+  session.db = std::move(lender.db);
+  session.list = std::move(lender.list);
+  session.toolkit = std::make_unique<ui::Toolkit>(device);
+}
+
+BorrowedSession::~BorrowedSession() {
+  session.screens = {};
+  lender.db = std::move(session.db);
+  lender.list = std::move(session.list);
+}
+
 }  // namespace bench_support

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "session/item_list.h"
 #include "platform/dos/dos.h"
+#include "platform/video/headless.h"
+#include "session/item_list.h"
+#include "session/session.h"
 #include "store/database.h"
 
 namespace bench_support {
@@ -32,6 +35,27 @@ struct BenchDatabase {
   store::Database db;
   std::unique_ptr<session::ItemList> list;
   bool opened = false;  // whether OpenDatabase succeeded
+};
+
+// A BenchDatabase holding 32,000 records, each composed by `compose` from its slot and all on
+// the list (current 1); ok tells whether every one could be added.
+struct FullDatabase : BenchDatabase {
+  FullDatabase(const std::string& leaf,
+               const std::function<void(int slot, store::Record&)>& compose);
+  bool ok = false;
+};
+
+// A session that borrows a BenchDatabase's Database and list while a screen over it is measured,
+// on a headless device, and gives them back when it ends.
+struct BorrowedSession {
+  explicit BorrowedSession(BenchDatabase& lender);
+  ~BorrowedSession();
+  BorrowedSession(const BorrowedSession&) = delete;
+  BorrowedSession& operator=(const BorrowedSession&) = delete;
+
+  BenchDatabase& lender;
+  video::HeadlessDevice device;
+  session::Session session;
 };
 
 }  // namespace bench_support
