@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "config/settings.h"
+#include "config/text.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -46,17 +48,10 @@ std::optional<std::string> EditNumber(ui::Toolkit& tk, ui::TextField& field) {
 }  // namespace
 
 std::optional<int> ParseNumber(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t last = text.find_last_not_of(' ');
-  const std::string_view digits = text.substr(first, last - first + 1);
-  int value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > 32767) return std::nullopt;
-  }
-  return value;
+  const std::optional<int16_t> value =
+      config::SettingsNumber(config::TrimRight(config::TrimLeft(text)));
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 std::optional<int> AskGoToItem(ui::Toolkit& tk, int count) {

@@ -9,7 +9,8 @@
 
 namespace listscreen {
 
-// A whole number typed in a field: digits only (blanks around them allowed), at most 32767.
+// A number typed in a field, by the rule for every number the user types (config::SettingsNumber),
+// blanks around it allowed.
 std::optional<int> ParseNumber(std::string_view text);
 
 // "Go.."; the position chosen (1..count), or none after Esc. A number outside 1..count beeps.
