@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "config/text.h"
+#include "retrieval/list_run.h"
 #include "store/chains.h"
 #include "store/day_of_year.h"
 #include "store/index_entry.h"
@@ -16,31 +17,6 @@
 
 namespace retrieval {
 namespace {
-
-// One retrieval run over the ItemList: emptied at the start; when nothing was appended the
-// saved count and position come back (the entries themselves were not touched).
-class ListRun {
- public:
-  explicit ListRun(session::ItemList& list)
-      : list_(list), saved_count_(list.count), saved_current_(list.current) {
-    list_.count = 0;
-    list_.current = 0;
-  }
-  bool Finish() {
-    if (list_.count == 0) {
-      list_.count = saved_count_;
-      list_.current = saved_current_;
-      return false;
-    }
-    list_.current = 1;
-    return true;
-  }
-
- private:
-  session::ItemList& list_;
-  int saved_count_;
-  int saved_current_;
-};
 
 bool KeyMatches(const store::IndexEntry& entry, std::string_view key_text) {
   if (entry.status == store::kStatusDeleted) return false;
@@ -62,6 +38,16 @@ bool YearPasses(int year, int asked, YearRule rule, const dos::DateTime& today) 
 }
 
 }  // namespace
+
+int LastDayOfMonth(int month) {
+  static constexpr int kDays[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 ? kDays[month] : 0;
+}
+
+bool ValidDayAndMonth(int day, int month) {
+  if (day == 0 && month == 0) return true;
+  return day >= 1 && day <= LastDayOfMonth(month);
+}
 
 bool KeyScan(store::Database& db, session::ItemList& list, std::string_view key_text) {
   if (!store::IsUsable(db)) return false;
@@ -120,7 +106,7 @@ bool ExactDateWalk(store::Database& db, session::ItemList& list, int day, int mo
       return true;
     });
   };
-  const int chain = store::ChainOfDate(month, day);
+  const int chain = ValidDayAndMonth(day, month) ? store::ChainOfDate(month, day) : -1;
   if (chain >= 0 && walk(chain) && !full && rule == YearRule::kGet && chain != 0 &&
       day == today.day && month == today.month && (year == today.year || year == 0)) {
     walk(0);  // today's list also shows the undated records of this year and of no year
