@@ -7,6 +7,7 @@
 
 #include "config/text.h"
 #include "retrieval/list_run.h"
+#include "retrieval/prefix.h"
 #include "store/chains.h"
 #include "store/day_of_year.h"
 #include "store/index_entry.h"
@@ -17,9 +18,21 @@
 namespace retrieval {
 namespace {
 
-bool PrefixMatches(const std::string& field, std::string_view asked) {
-  return field.size() >= asked.size() &&
-         config::UpperCase(std::string_view(field).substr(0, asked.size())) == asked;
+// The entry's own date as the range compares it, YYYYMMDD; a damaged value wider than its
+// digits is written in full, as the text comparison would see it.
+std::string_view OwnRangeText(const store::IndexEntry& entry, char (&out)[24]) {
+  if (entry.year >= 0 && entry.year <= 9999 && entry.month <= 99 && entry.day <= 99) {
+    const auto put = [&](int at, int value, int digits) {
+      for (int i = digits - 1; i >= 0; --i, value /= 10)
+        out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, entry.year, 4);
+    put(4, entry.month, 2);
+    put(6, entry.day, 2);
+    return std::string_view(out, 8);
+  }
+  const int n = std::snprintf(out, sizeof out, "%04d%02d%02d", entry.year, entry.month, entry.day);
+  return std::string_view(out, static_cast<std::size_t>(std::max(n, 0)));
 }
 
 int ReadNumber(const std::string& text, int maximum) {
@@ -33,6 +46,16 @@ bool HasStar(const std::string& text) {
 
 std::string Trim(std::string_view text) {
   return config::TrimRight(config::TrimLeft(text));
+}
+
+std::optional<long> EightDigits(const std::string& text) {
+  if (text.size() != 8) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 // The chains a wildcard date covers, in the order they are walked.
@@ -63,7 +86,7 @@ bool TopicScan(store::Database& db, session::ItemList& list, std::string_view to
   store::RecordScan scan(db, store::ScanParts::kData);
   while (scan.Next()) {
     const store::DataRecord& data = scan.data();
-    if (data.status != store::kStatusDeleted && PrefixMatches(data.topic.Get(), topic_text) &&
+    if (data.status != store::kStatusDeleted && StartsWithUpper(data.topic, topic_text) &&
         !list.Append(static_cast<int16_t>(scan.slot()))) {
       break;  // the list is full
     }
@@ -129,12 +152,22 @@ bool DateRangeScan(store::Database& db, session::ItemList& list, const DateTexts
   if (low > high) std::swap(low, high);
   ListRun run(list);
   store::RecordScan scan(db, store::ScanParts::kIndex);
-  char own[32];
+  // Texts of eight digits compare as their numbers do, which spares writing every entry's text.
+  const std::optional<long> low_number = EightDigits(low), high_number = EightDigits(high);
+  char buffer[24];
   while (scan.Next()) {
     const store::IndexEntry& entry = scan.index();
     if (entry.status == store::kStatusDeleted) continue;
-    std::snprintf(own, sizeof own, "%04d%02d%02d", entry.year, entry.month, entry.day);
-    if (low <= own && own <= high && !list.Append(static_cast<int16_t>(scan.slot()))) break;
+    bool inside;
+    if (low_number && high_number && entry.year >= 0 && entry.year <= 9999 && entry.month <= 99 &&
+        entry.day <= 99) {
+      const long own = entry.year * 10000L + entry.month * 100L + entry.day;
+      inside = *low_number <= own && own <= *high_number;
+    } else {
+      const std::string_view own = OwnRangeText(entry, buffer);
+      inside = low <= own && own <= high;
+    }
+    if (inside && !list.Append(static_cast<int16_t>(scan.slot()))) break;
   }
   const bool found = run.Finish();
   return found && scan.end() != store::ScanEnd::kFailed;

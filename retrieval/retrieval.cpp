@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "config/text.h"
 #include "retrieval/list_run.h"
+#include "retrieval/prefix.h"
 #include "store/chains.h"
 #include "store/day_of_year.h"
 #include "store/index_entry.h"
@@ -21,9 +22,7 @@ namespace {
 bool KeyMatches(const store::IndexEntry& entry, std::string_view key_text) {
   if (entry.status == store::kStatusDeleted) return false;
   if (key_text == "*.*") return true;
-  const std::string key = entry.key.Get();
-  return key.size() >= key_text.size() &&
-         config::UpperCase(std::string_view(key).substr(0, key_text.size())) == key_text;
+  return StartsWithUpper(entry.key, key_text);
 }
 
 // A RecordNumber as typed: leading blanks dropped, cut at the first blank that follows.
@@ -78,10 +77,23 @@ bool RecordRangeFetch(store::Database& db, session::ItemList& list, std::string_
   const int from = std::min<int>(*a, *b);
   const int to = std::max<int>(*a, *b);
   list.Clear();
-  for (int number = from; number <= to; ++number) {
-    store::IndexEntry entry;
-    if (!store::ReadIndexEntry(db, number - 1, entry)) return false;
-    if (entry.status != store::kStatusDeleted) list.Append(static_cast<int16_t>(number - 1));
+  // Read in blocks through the open IndexFile, as a scan would, rather than one seek a record.
+  std::vector<uint8_t> block(static_cast<std::size_t>(store::kIndexScanBlock) *
+                             store::kIndexEntryBytes);
+  for (int number = from; number <= to; number += store::kIndexScanBlock) {
+    const int n = std::min(store::kIndexScanBlock, to - number + 1);
+    const std::span<uint8_t> bytes(block.data(),
+                                   static_cast<std::size_t>(n) * store::kIndexEntryBytes);
+    dos::Error error = db.index_file.Seek(static_cast<uint32_t>(number - 1));
+    if (error == dos::kOk) error = db.index_file.Read(bytes);
+    if (error != dos::kOk) {
+      store::ReportFailure(db, store::op::kReadIndexFile, error);
+      return false;
+    }
+    for (int k = 0; k < n; ++k) {
+      const uint8_t status = bytes[static_cast<std::size_t>(k) * store::kIndexEntryBytes];
+      if (status != store::kStatusDeleted) list.Append(static_cast<int16_t>(number - 1 + k));
+    }
   }
   if (list.count == 0) return false;
   list.current = 1;
