@@ -128,7 +128,9 @@ class GetPanel {
         case kTopic:
         case kKey: {
           ui::TextField& field = choice == kTopic ? topic_ : key_;
-          if (ui::EditField(tk_, field) == ui::edit_exit::kEsc || field.text.empty()) break;
+          const uint8_t code = ui::EditField(tk_, field);
+          if (ui::QuitRequested(tk_)) return {false, true};
+          if (code == ui::edit_exit::kEsc || field.text.empty()) break;
           field.text = config::UpperCase(field.text);
           Wait();
           return {choice == kTopic ? TopicScan(s_.db, *s_.list, field.text)
@@ -143,7 +145,9 @@ class GetPanel {
           return {found, false};
         }
         case kRecord: {
-          if (ui::EditField(tk_, first_) == ui::edit_exit::kEsc || first_.text.empty()) break;
+          const uint8_t code = ui::EditField(tk_, first_);
+          if (ui::QuitRequested(tk_)) return {false, true};
+          if (code == ui::edit_exit::kEsc || first_.text.empty()) break;
           first_.text = Trim(first_.text);
           last_.text = first_.text;
           Wait();

@@ -136,11 +136,24 @@ std::string VisitName(const testing::TestParamInfo<Visit>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GetPanelVisits, testing::ValuesIn(Visits()), VisitName);
 
+// A request to end cancels the panel wherever it comes, a text typed into an editor included
+// (the editor stores it, but nothing is retrieved with it).
 TEST_F(GetTest, RequestToEndCancelsThePanel) {
-  Keys({"'K", "Quit"});
-  const session::GetOutcome outcome = retrieval::RunGet(*s_);
-  EXPECT_TRUE(outcome.cancelled);
-  EXPECT_FALSE(outcome.found);
+  for (const std::vector<std::string>& tokens : {std::vector<std::string>{"Quit"},
+                                                 {"'K", "'ab", "Quit"},
+                                                 {"'R", "'3", "Quit"},
+                                                 {"'N", "'3", "Tab", "'4", "Quit"},
+                                                 {"'D", "Quit"},
+                                                 {"'E", "'Y", "'1995", "Quit"}}) {
+    SCOPED_TRACE(tokens.size());
+    temp_.reset();
+    SetUp();
+    Keys(tokens);
+    const session::GetOutcome outcome = retrieval::RunGet(*s_);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.found);
+    EXPECT_TRUE(PreviousListIsBack());
+  }
 }
 
 // The calendars' cursor keys, move by move.
