@@ -96,8 +96,9 @@ DateFields DateFieldsAt(int x, bool day_first) {
 
 class GetPanel {
  public:
-  explicit GetPanel(session::Session& s)
+  GetPanel(session::Session& s, DateTexts* asked_date)
       : s_(s),
+        asked_date_(asked_date),
         tk_(s.tk()),
         b_(tk_.layout.dialogs.get),
         day_first_(config::EffectiveDateStyle(s.settings) == config::DateOrder::UK),
@@ -162,6 +163,11 @@ class GetPanel {
           break;
         case kDate:
           if (Pick(0, false)) {
+            DateTexts& date = picked_[0];
+            for (std::string* text : {&date.day, &date.month, &date.year}) {
+              *text = config::UpperCase(*text);
+            }
+            if (asked_date_ != nullptr) *asked_date_ = date;
             Wait();
             return {DateGet(s_.db, *s_.list, picked_[0], s_.today), false};
           }
@@ -432,6 +438,7 @@ class GetPanel {
   }
 
   session::Session& s_;
+  DateTexts* asked_date_;
   ui::Toolkit& tk_;
   decltype(ui::DialogButtons::get)& b_;
   bool day_first_;
@@ -444,7 +451,11 @@ class GetPanel {
 }  // namespace
 
 session::GetOutcome RunGet(session::Session& s) {
-  GetPanel panel(s);
+  return RunGet(s, nullptr);
+}
+
+session::GetOutcome RunGet(session::Session& s, DateTexts* asked_date) {
+  GetPanel panel(s, asked_date);
   return panel.Run();
 }
 

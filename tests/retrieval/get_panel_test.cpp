@@ -156,6 +156,20 @@ TEST_F(GetTest, RequestToEndCancelsThePanel) {
   }
 }
 
+// A single date goes back to the record panel's date fields as asked; other Gets leave them.
+TEST_F(GetTest, AskedDateGoesBackForTheRecordPanel) {
+  retrieval::DateTexts date{"x", "y", "z"};
+  Keys({"'D", "'A", "Tab", "Right", "'O"});
+  EXPECT_TRUE(retrieval::RunGet(*s_, &date).found);
+  EXPECT_EQ(date.day, "* ");
+  EXPECT_EQ(date.month, "02");
+  EXPECT_EQ(date.year, "*");
+  date = {"x", "y", "z"};
+  Keys({"'K", "'ab", "Enter"});
+  EXPECT_TRUE(retrieval::RunGet(*s_, &date).found);
+  EXPECT_EQ(date.day, "x");
+}
+
 // The calendars' cursor keys, move by move.
 struct Move {
   int day, month;
