@@ -8,6 +8,8 @@
 
 #include "config/settings.h"
 #include "config/text.h"
+#include "retrieval/list_run.h"
+#include "retrieval/prefix.h"
 #include "store/chains.h"
 #include "store/day_of_year.h"
 #include "store/index_entry.h"
@@ -17,37 +19,10 @@
 namespace retrieval {
 namespace {
 
-// One retrieval run over the ItemList: emptied at the start; when nothing was appended the
-// saved count and position come back (the entries themselves were not touched).
-class ListRun {
- public:
-  explicit ListRun(session::ItemList& list)
-      : list_(list), saved_count_(list.count), saved_current_(list.current) {
-    list_.count = 0;
-    list_.current = 0;
-  }
-  bool Finish() {
-    if (list_.count == 0) {
-      list_.count = saved_count_;
-      list_.current = saved_current_;
-      return false;
-    }
-    list_.current = 1;
-    return true;
-  }
-
- private:
-  session::ItemList& list_;
-  int saved_count_;
-  int saved_current_;
-};
-
 bool KeyMatches(const store::IndexEntry& entry, std::string_view key_text) {
   if (entry.status == store::kStatusDeleted) return false;
   if (key_text == "*.*") return true;
-  const std::string key = entry.key.Get();
-  return key.size() >= key_text.size() &&
-         config::UpperCase(std::string_view(key).substr(0, key_text.size())) == key_text;
+  return StartsWithUpper(entry.key, key_text);
 }
 
 // A RecordNumber as typed: leading blanks dropped, cut at the first blank that follows.
@@ -62,6 +37,16 @@ bool YearPasses(int year, int asked, YearRule rule, const dos::DateTime& today) 
 }
 
 }  // namespace
+
+int LastDayOfMonth(int month) {
+  static constexpr int kDays[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 ? kDays[month] : 0;
+}
+
+bool ValidDayAndMonth(int day, int month) {
+  if (day == 0 && month == 0) return true;
+  return day >= 1 && day <= LastDayOfMonth(month);
+}
 
 bool KeyScan(store::Database& db, session::ItemList& list, std::string_view key_text) {
   if (!store::IsUsable(db)) return false;
@@ -92,10 +77,23 @@ bool RecordRangeFetch(store::Database& db, session::ItemList& list, std::string_
   const int from = std::min<int>(*a, *b);
   const int to = std::max<int>(*a, *b);
   list.Clear();
-  for (int number = from; number <= to; ++number) {
-    store::IndexEntry entry;
-    if (!store::ReadIndexEntry(db, number - 1, entry)) return false;
-    if (entry.status != store::kStatusDeleted) list.Append(static_cast<int16_t>(number - 1));
+  // Read in blocks through the open IndexFile, as a scan would, rather than one seek a record.
+  std::vector<uint8_t> block(static_cast<std::size_t>(store::kIndexScanBlock) *
+                             store::kIndexEntryBytes);
+  for (int number = from; number <= to; number += store::kIndexScanBlock) {
+    const int n = std::min(store::kIndexScanBlock, to - number + 1);
+    const std::span<uint8_t> bytes(block.data(),
+                                   static_cast<std::size_t>(n) * store::kIndexEntryBytes);
+    dos::Error error = db.index_file.Seek(static_cast<uint32_t>(number - 1));
+    if (error == dos::kOk) error = db.index_file.Read(bytes);
+    if (error != dos::kOk) {
+      store::ReportFailure(db, store::op::kReadIndexFile, error);
+      return false;
+    }
+    for (int k = 0; k < n; ++k) {
+      const uint8_t status = bytes[static_cast<std::size_t>(k) * store::kIndexEntryBytes];
+      if (status != store::kStatusDeleted) list.Append(static_cast<int16_t>(number - 1 + k));
+    }
   }
   if (list.count == 0) return false;
   list.current = 1;
@@ -120,7 +118,7 @@ bool ExactDateWalk(store::Database& db, session::ItemList& list, int day, int mo
       return true;
     });
   };
-  const int chain = store::ChainOfDate(month, day);
+  const int chain = ValidDayAndMonth(day, month) ? store::ChainOfDate(month, day) : -1;
   if (chain >= 0 && walk(chain) && !full && rule == YearRule::kGet && chain != 0 &&
       day == today.day && month == today.month && (year == today.year || year == 0)) {
     walk(0);  // today's list also shows the undated records of this year and of no year

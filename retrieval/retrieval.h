@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "session/item_list.h"
 #include "platform/dos/dos.h"
+#include "session/item_list.h"
 #include "store/database.h"
 
 namespace retrieval {
@@ -26,6 +26,13 @@ bool KeyScan(store::Database& db, session::ItemList& list, std::string_view key_
 // happens). A reversed range is swapped. Deleted records are left out.
 bool RecordRangeFetch(store::Database& db, session::ItemList& list, std::string_view first,
                       std::string_view last);
+
+// The days a month can have (29 for February, with no year to check against); 0 for a
+// month outside 1..12.
+int LastDayOfMonth(int month);
+// A day and month that name a date chain of their own: a calendar day, or (0, 0) for the
+// undated records. 31/02 or 00/05 would otherwise fall on a neighbour's chain.
+bool ValidDayAndMonth(int day, int month);
 
 enum class YearRule {
   kGet,      // the asked year, or no year when the asked year is this year
