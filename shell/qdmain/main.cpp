@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/quit/quit.h"
 #include "platform/video/device.h"
+#include "retrieval/finder.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
       [](session::Session& s) {
         s.screens.main = std::make_unique<mainscreen::MainScreen>(s);
         s.screens.list = std::make_unique<listscreen::ListScreen>(s);
+        s.screens.finder = std::make_unique<retrieval::Finder>(s);
       });
   return automation::Exit(code);
 }

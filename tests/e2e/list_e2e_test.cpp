@@ -37,5 +37,22 @@ TEST_F(E2eTest, TheItemOpenedOnTheListIsShownOnTheMainScreen) {
   }
 }
 
+// Get on the MAIN screen: "All" finds every live record and the LIST screen opens on them; a
+// Key that matches nothing says so and leaves the MAIN screen as it was.
+TEST_F(E2eTest, GetFromTheMainScreenOpensTheListOnWhatItFound) {
+  MakeDatabase("D:\\TEST", {{"ALPHA", "APPLE", 1, 1, 1990, "", ""},
+                             {"BETA", "BANANA", 2, 1, 1990, "", ""},
+                             {"GAMMA", "APRICOT", 3, 1, 1990, "", ""}});
+  EXPECT_EQ(Run("qdmain", {"D:\\TEST", "/AL", kLaunch},
+                "snap before\nkey G\nkey A\nsnap found\nkey Esc\nkey X\n")
+                .exit_code,
+            0);
+  EXPECT_TRUE(ShowsText(Snap("before"), 403, 31, "    0", kTextColour, kBackground));
+  const Snapshot found = Snap("found");
+  ASSERT_TRUE(found.ok);
+  EXPECT_TRUE(ShowsText(found, 403, 31, "    3", kTextColour, kBackground));
+  EXPECT_TRUE(ShowsText(found, 40, 90, "APPLE", kTextColour, kBackground));  // the LIST screen
+}
+
 }  // namespace
 }  // namespace e2e
