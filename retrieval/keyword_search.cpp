@@ -14,22 +14,28 @@ namespace {
 // The longest text the word examination looks at (the longest field).
 constexpr std::size_t kExaminedLength = 62;
 
+// The characters that count, without a copy (a damaged length counts as the capacity).
+template <std::size_t N>
+std::string_view View(const store::Text<N>& text) {
+  return {reinterpret_cast<const char*>(text.chars.data()), text.size()};
+}
+
 bool Live(uint8_t status) {
   return status != store::kStatusDeleted;
 }
 
 bool IndexMatches(const WordMatcher& m, const store::IndexEntry& index) {
-  return m.Matches(index.key.Get());
+  return m.Matches(View(index.key));
 }
 
 // The DataRecord's texts after the Key, as the fields choice reads them.
 bool DataMatches(const WordMatcher& m, SearchFields fields, const store::DataRecord& d) {
-  if (m.Matches(d.topic.Get())) return true;
+  if (m.Matches(View(d.topic))) return true;
   if (fields != SearchFields::kEntireRecord) return false;
-  return m.Matches(d.supp1.Get()) || m.Matches(d.supp2.Get()) || m.Matches(d.supp3.Get()) ||
-         m.Matches(d.note_line1.Get()) || m.Matches(d.note_line2.Get()) ||
-         m.Matches(d.note_line3.Get()) || m.Matches(d.note_line4.Get()) ||
-         m.Matches(d.program.Get()) || m.Matches(d.parameters.Get());
+  return m.Matches(View(d.supp1)) || m.Matches(View(d.supp2)) || m.Matches(View(d.supp3)) ||
+         m.Matches(View(d.note_line1)) || m.Matches(View(d.note_line2)) ||
+         m.Matches(View(d.note_line3)) || m.Matches(View(d.note_line4)) ||
+         m.Matches(View(d.program)) || m.Matches(View(d.parameters));
 }
 
 // Appends a record whose outcome is known; false when the list is full.
@@ -48,7 +54,7 @@ bool ScanWholeFile(store::Database& db, session::ItemList& list, const WordMatch
     while (scan.Next()) {
       const store::DataRecord& d = scan.data();
       if (!Live(d.status)) continue;
-      if (!Collect(list, m.Matches(d.topic.Get()), q.unmatched, static_cast<int16_t>(scan.slot())))
+      if (!Collect(list, m.Matches(View(d.topic)), q.unmatched, static_cast<int16_t>(scan.slot())))
         break;
     }
     return scan.end() != store::ScanEnd::kFailed;
@@ -95,7 +101,7 @@ bool ScanList(store::Database& db, session::ItemList& list, const WordMatcher& m
     if (q.fields == SearchFields::kTopic) {
       if (!store::ReadDataRecord(db, slot, data)) return false;
       if (!Live(data.status)) continue;
-      matched = m.Matches(data.topic.Get());
+      matched = m.Matches(View(data.topic));
     } else {
       if (!store::ReadIndexEntry(db, slot, index)) return false;
       if (!Live(index.status)) continue;
@@ -131,21 +137,35 @@ WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
     if (k.size() > kKeywordLength) k.resize(kKeywordLength);
   }
   std::erase_if(keywords_, [](const std::string& k) { return k.empty(); });
+  for (int c = 0; c < 256; ++c) class_[c] = fold_[c] == ' ' ? kBlank : kOther;
+  for (const std::string& k : keywords_) {
+    // A keyword is upper case; a word whose first character folds to its first matches it.
+    for (int c = 0; c < 256; ++c) {
+      if (fold_[c] == static_cast<uint8_t>(k[0])) class_[c] = kStart;
+    }
+  }
 }
 
+// Only words that begin with a character some keyword begins with are compared. A keyword
+// holds no blank and is at most 16 characters long, so comparing it with the word's first
+// characters never reaches past the 16 that count.
 bool WordMatcher::Matches(std::string_view text) const {
   const std::size_t n = std::min(text.size(), kExaminedLength);
-  uint8_t folded[kExaminedLength];
-  for (std::size_t i = 0; i < n; ++i) folded[i] = fold_[static_cast<uint8_t>(text[i])];
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   std::size_t i = 0;
   while (i < n) {
-    while (i < n && folded[i] == ' ') ++i;
+    while (i < n && class_[p[i]] == kBlank) ++i;
+    if (i == n) break;
     const std::size_t start = i;
-    while (i < n && folded[i] != ' ') ++i;
-    if (i == start) break;
+    const bool candidate = class_[p[i]] == kStart;
+    while (i < n && class_[p[i]] != kBlank) ++i;
+    if (!candidate) continue;
     const std::size_t length = std::min(i - start, kKeywordLength);
     for (const std::string& k : keywords_) {
-      if (k.size() <= length && std::memcmp(folded + start, k.data(), k.size()) == 0) return true;
+      if (k.size() > length) continue;
+      std::size_t c = 0;
+      while (c < k.size() && fold_[p[start + c]] == static_cast<uint8_t>(k[c])) ++c;
+      if (c == k.size()) return true;
     }
   }
   return false;
@@ -157,7 +177,7 @@ bool RecordMatches(const WordMatcher& matcher, SearchFields fields, const store:
     case SearchFields::kKey:
       return IndexMatches(matcher, index);
     case SearchFields::kTopic:
-      return matcher.Matches(data.topic.Get());
+      return matcher.Matches(View(data.topic));
     case SearchFields::kBoth:
     case SearchFields::kEntireRecord:
       return IndexMatches(matcher, index) || DataMatches(matcher, fields, data);

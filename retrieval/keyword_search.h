@@ -48,7 +48,11 @@ class WordMatcher {
   bool Matches(std::string_view text) const;
 
  private:
+  // What a character is to the word cutting: a blank, a character no keyword begins with, or
+  // one that some keyword begins with (upper-cased). Only words of the last kind are compared.
+  enum Class : uint8_t { kBlank, kOther, kStart };
   std::array<uint8_t, 256> fold_{};  // upper case, and blanks for the excluded characters
+  std::array<uint8_t, 256> class_{};
   std::vector<std::string> keywords_;
 };
 
