@@ -1,6 +1,7 @@
 #include "retrieval/keyword_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -146,25 +147,28 @@ WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
   }
 }
 
-// Only words that begin with a character some keyword begins with are compared. A keyword
-// holds no blank and is at most 16 characters long, so comparing it with the word's first
-// characters never reaches past the 16 that count.
+// First the word starts whose character some keyword begins with are marked, without a branch
+// per character; only there are the keywords compared. A keyword holds no blank and is at most
+// 16 characters long, so comparing it with a word's first characters stops at the word's end
+// and never reaches past the 16 that count.
 bool WordMatcher::Matches(std::string_view text) const {
+  static_assert(kExaminedLength <= 64);
   const std::size_t n = std::min(text.size(), kExaminedLength);
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  std::size_t i = 0;
-  while (i < n) {
-    while (i < n && class_[p[i]] == kBlank) ++i;
-    if (i == n) break;
-    const std::size_t start = i;
-    const bool candidate = class_[p[i]] == kStart;
-    while (i < n && class_[p[i]] != kBlank) ++i;
-    if (!candidate) continue;
-    const std::size_t length = std::min(i - start, kKeywordLength);
+  uint64_t starts = 0;
+  uint64_t after_blank = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint8_t c = class_[p[i]];
+    starts |= (static_cast<uint64_t>(c == kStart) & after_blank) << i;
+    after_blank = c == kBlank;
+  }
+  while (starts != 0) {
+    const std::size_t i = static_cast<std::size_t>(std::countr_zero(starts));
+    starts &= starts - 1;
     for (const std::string& k : keywords_) {
-      if (k.size() > length) continue;
+      if (k.size() > n - i) continue;
       std::size_t c = 0;
-      while (c < k.size() && fold_[p[start + c]] == static_cast<uint8_t>(k[c])) ++c;
+      while (c < k.size() && fold_[p[i + c]] == static_cast<uint8_t>(k[c])) ++c;
       if (c == k.size()) return true;
     }
   }
