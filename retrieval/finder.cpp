@@ -1,7 +1,7 @@
 #include "retrieval/finder.h"
 
 #include "retrieval/get_panel.h"
-#include "ui/buttons.h"
+#include "retrieval/search_panel.h"
 
 namespace retrieval {
 
@@ -10,9 +10,7 @@ session::GetOutcome Finder::Get() {
 }
 
 session::GetOutcome Finder::Search() {
-  // The Search panel is still to come: refused, and the screen is drawn again as after a cancel.
-  ui::Beep(s_.tk());
-  return {false, true};
+  return RunSearch(s_);
 }
 
 }  // namespace retrieval

@@ -4,6 +4,7 @@
 
 #include "config/text.h"
 #include "platform/console/console.h"
+#include "retrieval/search_panel.h"
 #include "session/session.h"
 #include "shell/error_table.h"
 #include "shell/reports.h"
@@ -71,6 +72,7 @@ void RestoreState(session::Session& app, const StateRecord& r) {
   c.free_space_report = r.free_space_report != 0;
   c.stored_search_count = std::min<int>(r.search_count, kStoredSearches);
   c.searches = r.searches;
+  retrieval::DropDamagedSearches(c);
   c.paste_marks = r.paste_marks;
   c.replace_marks = r.replace_marks;
 }

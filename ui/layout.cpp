@@ -100,8 +100,8 @@ void LayoutList(ListScreenLayout& l) {
 void LayoutPanels(OtherPanels& p) {
   p.pick_viewer_words = Sunken(218, 80, 473, 280);
   p.pick_viewer_lists = Sunken(40, 80, 198, 280);
-  p.search_options = Sunken(218, 80, 609, 150);
-  p.search_keywords = Sunken(218, 165, 479, 263);
+  p.search_options = Sunken(40, 80, 609, 150);
+  p.search_keywords = Sunken(218, 165, 479, 345);
   p.replace_texts = Sunken(38, 80, 602, 170);
   p.replace_confirm = Sunken(227, 80, 339, 128);
   p.supp = Raised(349, 80, 608, 128);

@@ -44,8 +44,8 @@ struct ListScreenLayout {
 struct OtherPanels {
   Panel pick_viewer_words;  // (218, 80)-(473, 280), sunken
   Panel pick_viewer_lists;  // (40, 80)-(198, 280), sunken
-  Panel search_options;     // (218, 80)-(609, 150), sunken
-  Panel search_keywords;    // (218, 165)-(479, 263), sunken
+  Panel search_options;     // (40, 80)-(609, 150), sunken: the option labels need the width
+  Panel search_keywords;    // (218, 165)-(479, 345), sunken: eight fields one under the other
   Panel replace_texts;      // (38, 80)-(602, 170), sunken
   Panel replace_confirm;    // (227, 80)-(339, 128), sunken
   Panel supp;               // (349, 80)-(608, 128), raised: the Supp lines of the record panel

@@ -11,7 +11,8 @@ namespace {
 TEST_F(E2eTest, TheItemOpenedOnTheListIsShownOnTheMainScreen) {
   std::vector<NewRecord> records;
   for (int i = 0; i < 20; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    std::string n = i < 10 ? "0" : "";
+    n += std::to_string(i);
     records.push_back({"TOPIC " + n, "KEY " + n, 1, 1, 1990, "", ""});
   }
   MakeDatabase("D:\\TEST", records);
@@ -31,7 +32,7 @@ TEST_F(E2eTest, TheItemOpenedOnTheListIsShownOnTheMainScreen) {
     const Snapshot shot = Snap(snap);
     ASSERT_TRUE(shot.ok) << snap;
     EXPECT_TRUE(ShowsText(shot, 347, 31, item, kTextColour, kBackground)) << snap;
-    EXPECT_TRUE(ShowsText(shot, kCaptionRightX, kCaptionY, std::string("21-12-1995/ ") + item,
+    EXPECT_TRUE(ShowsText(shot, kCaptionRightX, kCaptionY, "21-12-1995/ " + std::string(item),
                           kMessageColour, kBackground))
         << snap;
   }

@@ -218,7 +218,7 @@ TEST_F(E2eTest, RestartTakesTheRunStateBackByteForByte) {
   tmp[379] = 1;  // PasteBuffer loaded
   tmp[380] = 1;  // insert mode
   tmp[382] = 1;  // one stored search
-  tmp[383] = 1, tmp[385] = 1;
+  tmp[383] = 1, tmp[384] = 3, tmp[385] = 1;
   PutText(tmp, 386, "NEEDLE");  // stored searches are kept as they are, blanks or not
   PutText(tmp, 383 + 15 * 156 + 3 + 8 * 17, "LAST");  // beyond the number in use: kept
   tmp[2879] = 1;                                      // paste the Topic only

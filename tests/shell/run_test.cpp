@@ -471,6 +471,7 @@ TEST_F(RunTest, DosShellHandsOffAndTheRestartTakesEverythingBack) {
     a.list->paste_data.topic.Set("PASTED");
     a.carried.paste_marks[0] = 1;
     a.carried.stored_search_count = 1;
+    a.carried.searches[0].options = {1, 3, 0};  // entire Database, Key only
     a.carried.searches[0].words[0].Set("WORD");
     a.carried.transfer_destination = "D:\\OTHER";
     a.tk().clipboard.text = "CLIP";

@@ -62,9 +62,9 @@ TEST_F(ScreenTest, RaisedPanelsAreLitTopLeftAndSunkenSwapTheEdges) {
   EXPECT_EQ(Pixel(100, 50), colour::kRed);
   EXPECT_EQ(Pixel(270, 45), tk.colours.BasicBackGround);
 
-  DrawPanel(tk, tk.layout.panels.search_options);  // (218, 80)-(609, 150), sunken
+  DrawPanel(tk, tk.layout.panels.search_options);  // (40, 80)-(609, 150), sunken
   EXPECT_EQ(Pixel(300, 80), colour::kRed);
-  EXPECT_EQ(Pixel(218, 100), colour::kRed);
+  EXPECT_EQ(Pixel(40, 100), colour::kRed);
   EXPECT_EQ(Pixel(609, 100), colour::kLightGreen);
   EXPECT_EQ(Pixel(300, 150), colour::kLightGreen);
 }

@@ -1,0 +1,186 @@
+// Keyword search over 32,000 records filled with words drawn from a 20,000-word vocabulary by
+// a Zipf-like law, beside two floors measured in the same run: the same question asked of the
+// same texts in memory, and the raw read of the files the search reads (the machine is shared,
+// so only the ratios are worth comparing between runs).
+//
+//   BM_Search/0   "KEY LINE ONLY", one keyword
+//   BM_Search/1   "TOPIC" FIELD, one keyword
+//   BM_Search/2   "ENTIRE RECORD", one keyword
+//   BM_Search/3   "ENTIRE RECORD", eight keywords
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/support/bench_database.h"
+#include "retrieval/keyword_search.h"
+#include "store/database.h"
+
+namespace {
+
+using bench_support::FullDatabase;
+using retrieval::SearchFields;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRecords = 32000;
+constexpr int kVocabulary = 20000;
+
+// Pronounceable made-up words, one per rank, 2 to 4 syllables.
+std::vector<std::string> MakeVocabulary() {
+  static const char* const kSyllables[] = {"ka",   "lo",  "mi",  "ne",  "ru",  "sa",  "te",  "vo",
+                                           "bri",  "dan", "fel", "gor", "hin", "jus", "pel", "qua",
+                                           "ster", "tom", "ul",  "wen", "xi",  "yor", "zed"};
+  constexpr int kCount = sizeof(kSyllables) / sizeof(kSyllables[0]);
+  std::vector<std::string> words;
+  std::mt19937 rng(7);
+  std::vector<std::string> seen;
+  while (static_cast<int>(words.size()) < kVocabulary) {
+    std::string w;
+    for (int n = 2 + static_cast<int>(rng() % 3); n > 0; --n) w += kSyllables[rng() % kCount];
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::shuffle(words.begin(), words.end(), rng);
+  return words;
+}
+
+struct Corpus {
+  std::vector<std::string> words = MakeVocabulary();
+  std::vector<double> cumulative;  // weight 1 / rank
+  std::mt19937 rng{20261222};
+  Corpus() {
+    double sum = 0;
+    for (std::size_t r = 0; r < words.size(); ++r) cumulative.push_back(sum += 1.0 / (r + 1));
+  }
+  const std::string& Word() {
+    const double x = std::uniform_real_distribution<double>(0, cumulative.back())(rng);
+    return words[std::lower_bound(cumulative.begin(), cumulative.end(), x) - cumulative.begin()];
+  }
+  std::string Text(int n, const char* separator = " ") {
+    std::string t;
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) t += separator;
+      t += Word();
+    }
+    return t;
+  }
+  void Compose(store::Record& r) {
+    r.index.key.Set(Text(2 + static_cast<int>(rng() % 3), rng() % 4 == 0 ? "," : " "));
+    r.data.topic.Set(Text(1 + static_cast<int>(rng() % 2)));
+    r.data.supp1.Set(Word());
+    r.data.supp2.Set(Word());
+    r.data.supp3.Set(Word());
+    for (store::Text<62>* line :
+         {&r.data.note_line1, &r.data.note_line2, &r.data.note_line3, &r.data.note_line4}) {
+      line->Set(Text(static_cast<int>(rng() % 9)));
+    }
+    std::string program = Word();
+    program += ".EXE";
+    r.data.program.Set(program);
+    r.data.parameters.Set(Text(2));
+  }
+};
+
+struct Fixture {
+  Corpus corpus;
+  std::vector<store::Record> records;  // the same texts in memory
+  std::unique_ptr<FullDatabase> bench;
+  Fixture() {
+    bench = std::make_unique<FullDatabase>("quilldex_search_bench", [&](int, store::Record& r) {
+      corpus.Compose(r);
+      records.push_back(r);
+    });
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double RawReadSeconds(FullDatabase& bench, bool index, bool data) {
+  const auto start = Clock::now();
+  for (const bool is_data : {false, true}) {
+    if (is_data ? !data : !index) continue;
+    const uint32_t record = is_data ? store::kDataRecordBytes : store::kIndexEntryBytes;
+    const int block = is_data ? 144 : 1100;
+    dos::File file;
+    file.Open(
+        *bench.machine,
+        store::DatabaseFile(bench.db, is_data ? store::kDataExtension : store::kIndexExtension),
+        record, dos::File::Mode::Read);
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(block) * record);
+    for (int first = 0; first < kRecords; first += block) {
+      const int n = std::min(block, kRecords - first);
+      file.Read(std::span<uint8_t>(buffer.data(), static_cast<std::size_t>(n) * record));
+      benchmark::DoNotOptimize(buffer.data());
+    }
+    file.Close();
+  }
+  return Seconds(start);
+}
+
+double MemorySeconds(const std::vector<store::Record>& records, const retrieval::SearchQuery& q,
+                     int& found) {
+  const auto start = Clock::now();
+  const retrieval::WordMatcher matcher(q.keywords, true);
+  std::vector<int16_t> slots;
+  for (std::size_t slot = 0; slot < records.size(); ++slot) {
+    if (retrieval::RecordMatches(matcher, q.fields, records[slot].index, records[slot].data)) {
+      slots.push_back(static_cast<int16_t>(slot));
+    }
+  }
+  found = static_cast<int>(slots.size());
+  return Seconds(start);
+}
+
+void BM_Search(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.bench->ok) {
+    state.SkipWithError("the Database could not be made");
+    return;
+  }
+  retrieval::SearchQuery q;
+  const int which = static_cast<int>(state.range(0));
+  q.fields = which == 0   ? SearchFields::kKey
+             : which == 1 ? SearchFields::kTopic
+                          : SearchFields::kEntireRecord;
+  // Words of middling frequency, so that most records are read to their end.
+  const int keywords = which == 3 ? 8 : 1;
+  for (int k = 0; k < keywords; ++k) {
+    q.keywords.push_back(retrieval::KeywordFromField(f.corpus.words[500 + 700 * k]));
+  }
+  const bool reads_index = q.fields != SearchFields::kTopic;
+  const bool reads_data = q.fields != SearchFields::kKey;
+  double memory = 0, raw = 0, search = 0;
+  int found = 0, model_found = 0;
+  for (auto _ : state) {
+    memory += MemorySeconds(f.records, q, model_found);
+    raw += RawReadSeconds(*f.bench, reads_index, reads_data);
+    const auto start = Clock::now();
+    retrieval::KeywordSearch(f.bench->db, *f.bench->list, q, true);
+    const double seconds = Seconds(start);
+    search += seconds;
+    state.SetIterationTime(seconds);
+    found = f.bench->list->count;
+  }
+  if (found != model_found) state.SkipWithError("the files and the memory disagree");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["found"] = found;
+  state.counters["memory_ms"] = memory * 1000 / n;
+  state.counters["raw_read_ms"] = raw * 1000 / n;
+  state.counters["x_memory"] = memory > 0 ? search / memory : 0;
+  state.counters["x_raw_read"] = raw > 0 ? search / raw : 0;
+}
+BENCHMARK(BM_Search)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
