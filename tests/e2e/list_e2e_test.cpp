@@ -38,12 +38,11 @@ TEST_F(E2eTest, TheItemOpenedOnTheListIsShownOnTheMainScreen) {
   }
 }
 
-// Get on the MAIN screen: "All" finds every live record and the LIST screen opens on them; a
-// Key that matches nothing says so and leaves the MAIN screen as it was.
-TEST_F(E2eTest, GetFromTheMainScreenOpensTheListOnWhatItFound) {
+// Get and Search on the MAIN screen: what they find opens the LIST screen.
+TEST_F(E2eTest, GetAndSearchFromTheMainScreenOpenTheListOnWhatTheyFound) {
   MakeDatabase("D:\\TEST", {{"ALPHA", "APPLE", 1, 1, 1990, "", ""},
-                             {"BETA", "BANANA", 2, 1, 1990, "", ""},
-                             {"GAMMA", "APRICOT", 3, 1, 1990, "", ""}});
+                            {"BETA", "BANANA", 2, 1, 1990, "", ""},
+                            {"GAMMA", "APRICOT", 3, 1, 1990, "", ""}});
   EXPECT_EQ(Run("qdmain", {"D:\\TEST", "/AL", kLaunch},
                 "snap before\nkey G\nkey A\nsnap found\nkey Esc\nkey X\n")
                 .exit_code,
@@ -53,6 +52,16 @@ TEST_F(E2eTest, GetFromTheMainScreenOpensTheListOnWhatItFound) {
   ASSERT_TRUE(found.ok);
   EXPECT_TRUE(ShowsText(found, 403, 31, "    3", kTextColour, kBackground));
   EXPECT_TRUE(ShowsText(found, 40, 90, "APPLE", kTextColour, kBackground));  // the LIST screen
+
+  // Search on the MAIN screen: the keyword "ap" in the Keys finds two of them.
+  EXPECT_EQ(Run("qdmain", {"D:\\TEST", "/AL", kLaunch},
+                "key S\nkey W\ntype ap\nkey F2\nkey S\nsnap searched\nkey Esc\nkey X\n")
+                .exit_code,
+            0);
+  const Snapshot searched = Snap("searched");
+  ASSERT_TRUE(searched.ok);
+  EXPECT_TRUE(ShowsText(searched, 403, 31, "    2", kTextColour, kBackground));
+  EXPECT_TRUE(ShowsText(searched, 40, 90, "APPLE", kTextColour, kBackground));
 }
 
 }  // namespace
