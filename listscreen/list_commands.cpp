@@ -1,4 +1,5 @@
 // The LIST screen's commands once their guards have passed.
+#include <optional>
 #include <string>
 
 #include "listscreen/list_screen.h"
@@ -204,6 +205,7 @@ void ListScreen::Dos() {
 void ListScreen::FindMenu() {
   ui::Toolkit& tk = s_.tk();
   auto& menu = tk.layout.dialogs.search_menu;
+  ui::Button* chosen = nullptr;
   {
     const ui::Box& box = tk.layout.boxes.plain[16];
     ui::Dialog dialog(tk, box.rect, ui::Dialog::Under::kKeep);
@@ -211,11 +213,32 @@ void ListScreen::FindMenu() {
     ui::Button* const buttons[] = {&menu.get, &menu.search, &menu.replace, &menu.cancel};
     for (ui::Button* b : buttons) ui::DrawButton(tk, *b);
     dialog.Confine({(menu.cancel.x1 + menu.cancel.x2) / 2, (menu.cancel.y1 + menu.cancel.y2) / 2});
-    ui::Button* chosen = dialog.WaitForButton(buttons, &menu.cancel);
-    // Get, Search and Replace are still to come: refused.
-    if (chosen != nullptr && chosen != &menu.cancel) ui::Beep(tk);
+    chosen = dialog.WaitForButton(buttons, &menu.cancel);
+  }
+  std::optional<session::GetOutcome> outcome;
+  if (chosen == &menu.get || chosen == &menu.search) {
+    ui::ShowStatus(tk, chosen == &menu.get ? ui::status::kGetting : ui::status::kSearching);
+    if (s_.screens.finder) {
+      outcome = chosen == &menu.get ? s_.screens.finder->Get() : s_.screens.finder->Search();
+    } else {
+      ui::Beep(tk);
+    }
+  } else if (chosen == &menu.replace) {
+    ui::Beep(tk);  // search and replace is still to come
+  }
+  session::ItemList& list = *s_.list;
+  const bool new_list = outcome && outcome->found && !outcome->cancelled;
+  if (new_list) {
+    // A new list starts at its first item, unmarked, and HomeItem is that item.
+    list.current = 1;
+    s_.marks->ClearAll(session::kItemListCapacity);
+    home_ = 1;
+    base_ = 0;
+    line_ = 1;
   }
   DrawWholeScreen();
+  if (new_list) tk.device.SetPointer(424, LineY(tk.layout.list.list.rect.y1, line_));
+  if (outcome && !outcome->found && !outcome->cancelled) ui::Beep(tk);
 }
 
 bool ListScreen::ClickList() {

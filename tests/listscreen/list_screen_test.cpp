@@ -286,5 +286,31 @@ TEST_F(ListTest, CommandsOnMarkedItemsRunFromTheirKeys) {
   ExpectSound();
 }
 
+// Find recs: Get or Search that bring a new list start it at its first item, unmarked; one
+// that finds nothing beeps and leaves the list as it was.
+TEST_F(ListTest, FindRecsStartsANewListAtItsFirstItemUnmarked) {
+  struct FakeFinder : session::FinderView {
+    explicit FakeFinder(session::Session& s) : s_(s) {}
+    session::GetOutcome Get() override {
+      s_.list->Clear();
+      for (int16_t slot : {int16_t{4}, int16_t{2}}) s_.list->Append(slot);
+      s_.list->current = 1;
+      return {true, false};
+    }
+    session::GetOutcome Search() override { return {false, false}; }
+    session::Session& s_;
+  };
+  Fill(5, 3);
+  session_->screens.finder = std::make_unique<FakeFinder>(*session_);
+  session_->marks->Toggle(3);  // a mark left from before
+  EXPECT_EQ(Visit({"F", "S", "Esc"}), 1);  // Search finds nothing: a beep
+  EXPECT_EQ(Marked(), std::vector<int>{3});
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Visit({"F", "G", "Esc"}), 0);
+  EXPECT_EQ(Slots(), (std::vector<int>{4, 2}));
+  EXPECT_TRUE(Marked().empty());
+  EXPECT_EQ(items_->current, 1);  // HomeItem of the new list
+}
+
 }  // namespace
 }  // namespace listtest
