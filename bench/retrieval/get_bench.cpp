@@ -99,23 +99,10 @@ int FloorLoop(const Texts& t, int which) {
 // The file the retrieval needs, read in its blocks: the DataFile for a topic, the IndexFile
 // otherwise (only the range's part of it for a record range).
 void RawRead(bench_support::BenchDatabase& bench, int which) {
-  const bool data = which == 1;
-  const uint32_t record = data ? store::kDataRecordBytes : store::kIndexEntryBytes;
-  const int block = data ? store::kDataScanBlock : store::kIndexScanBlock;
-  const int first = which == 3 ? 1000 : 0;
-  const int last = which == 3 ? 5000 : kRecords;
-  dos::File file;
-  file.Open(*bench.machine,
-            store::DatabaseFile(bench.db, data ? store::kDataExtension : store::kIndexExtension),
-            record, dos::File::Mode::Read);
-  file.Seek(static_cast<uint32_t>(first));
-  std::vector<uint8_t> buffer(static_cast<std::size_t>(block) * record);
-  for (int at = first; at < last; at += block) {
-    const int n = std::min(block, last - at);
-    file.Read(std::span<uint8_t>(buffer.data(), static_cast<std::size_t>(n) * record));
-    benchmark::DoNotOptimize(buffer.data());
-  }
-  file.Close();
+  using bench_support::FileOfDatabase;
+  const bool range = which == 3;
+  bench_support::RawRead(bench, which == 1 ? FileOfDatabase::kData : FileOfDatabase::kIndex,
+                         range ? 1000 : 0, range ? 5000 : kRecords);
 }
 
 bool RunGet(bench_support::BenchDatabase& bench, int which) {

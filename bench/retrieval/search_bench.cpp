@@ -108,24 +108,10 @@ double Seconds(Clock::time_point start) {
 }
 
 double RawReadSeconds(FullDatabase& bench, bool index, bool data) {
+  using bench_support::FileOfDatabase;
   const auto start = Clock::now();
-  for (const bool is_data : {false, true}) {
-    if (is_data ? !data : !index) continue;
-    const uint32_t record = is_data ? store::kDataRecordBytes : store::kIndexEntryBytes;
-    const int block = is_data ? 144 : 1100;
-    dos::File file;
-    file.Open(
-        *bench.machine,
-        store::DatabaseFile(bench.db, is_data ? store::kDataExtension : store::kIndexExtension),
-        record, dos::File::Mode::Read);
-    std::vector<uint8_t> buffer(static_cast<std::size_t>(block) * record);
-    for (int first = 0; first < kRecords; first += block) {
-      const int n = std::min(block, kRecords - first);
-      file.Read(std::span<uint8_t>(buffer.data(), static_cast<std::size_t>(n) * record));
-      benchmark::DoNotOptimize(buffer.data());
-    }
-    file.Close();
-  }
+  if (index) bench_support::RawRead(bench, FileOfDatabase::kIndex, 0, kRecords);
+  if (data) bench_support::RawRead(bench, FileOfDatabase::kData, 0, kRecords);
   return Seconds(start);
 }
 

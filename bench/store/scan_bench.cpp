@@ -38,19 +38,9 @@ std::unique_ptr<BenchDatabase> FilledDatabase() {
 // The floor: the file read in the scan's blocks and nothing done with the bytes.
 double RawReadSeconds(BenchDatabase& bench, bool data) {
   const auto start = Clock::now();
-  dos::File file;
-  const uint32_t record = data ? store::kDataRecordBytes : store::kIndexEntryBytes;
-  const int block = data ? store::kDataScanBlock : store::kIndexScanBlock;
-  file.Open(*bench.machine,
-            store::DatabaseFile(bench.db, data ? store::kDataExtension : store::kIndexExtension),
-            record, dos::File::Mode::Read);
-  std::vector<uint8_t> buffer(static_cast<std::size_t>(block) * record);
-  for (int first = 0; first < kRecords; first += block) {
-    const int n = std::min(block, kRecords - first);
-    file.Read(std::span<uint8_t>(buffer.data(), static_cast<std::size_t>(n) * record));
-    benchmark::DoNotOptimize(buffer.data());
-  }
-  file.Close();
+  bench_support::RawRead(
+      bench, data ? bench_support::FileOfDatabase::kData : bench_support::FileOfDatabase::kIndex, 0,
+      kRecords);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

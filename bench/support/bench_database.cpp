@@ -1,6 +1,13 @@
 #include "bench/support/bench_database.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "store/chains.h"
+#include "store/record_scan.h"
 
 namespace bench_support {
 
@@ -33,6 +40,24 @@ BenchDatabase::BenchDatabase(const std::string& leaf) {
 BenchDatabase::~BenchDatabase() {
   if (opened) store::CloseDatabase(db);
   std::filesystem::remove_all(root);
+}
+
+void RawRead(BenchDatabase& bench, FileOfDatabase which, int first, int last) {
+  const bool data = which == FileOfDatabase::kData;
+  const uint32_t record = data ? store::kDataRecordBytes : store::kIndexEntryBytes;
+  const int block = data ? store::kDataScanBlock : store::kIndexScanBlock;
+  dos::File file;
+  file.Open(*bench.machine,
+            store::DatabaseFile(bench.db, data ? store::kDataExtension : store::kIndexExtension),
+            record, dos::File::Mode::Read);
+  file.Seek(static_cast<uint32_t>(first));
+  std::vector<uint8_t> buffer(static_cast<std::size_t>(block) * record);
+  for (int at = first; at < last; at += block) {
+    const int n = std::min(block, last - at);
+    file.Read(std::span<uint8_t>(buffer.data(), static_cast<std::size_t>(n) * record));
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  file.Close();
 }
 
 FullDatabase::FullDatabase(const std::string& leaf,

@@ -37,6 +37,12 @@ struct BenchDatabase {
   bool opened = false;  // whether OpenDatabase succeeded
 };
 
+enum class FileOfDatabase { kIndex, kData };
+
+// The floor of a scan: records first..last-1 of one of the Database's files read in the record
+// scan's blocks (store/record_scan.h) and nothing done with the bytes.
+void RawRead(BenchDatabase& bench, FileOfDatabase which, int first, int last);
+
 // A BenchDatabase holding 32,000 records, each composed by `compose` from its slot and all on
 // the list (current 1); ok tells whether every one could be added.
 struct FullDatabase : BenchDatabase {
