@@ -268,6 +268,9 @@ ReplaceOutcome ReplacePanel::Run() {
         MoveCursor((cursor_ + kBoxes - 1) % kBoxes);
       } else if (code == kc::kEnter) {
         Act(cursor_);
+      } else if (code == kc::kF6) {
+        tk_.clipboard = {};
+        ui::ShowClipboard(tk_);
       } else {
         for (ui::Button* button : all) {
           if (!ui::AnswersTo(*button, code)) continue;
