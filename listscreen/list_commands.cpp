@@ -5,6 +5,7 @@
 #include "listscreen/list_screen.h"
 #include "listscreen/number_dialogs.h"
 #include "listscreen/remove_items.h"
+#include "retrieval/replace_panel.h"
 #include "session/joins.h"
 #include "store/database.h"
 #include "store/values.h"
@@ -224,7 +225,9 @@ void ListScreen::FindMenu() {
       ui::Beep(tk);
     }
   } else if (chosen == &menu.replace) {
-    ui::Beep(tk);  // search and replace is still to come
+    // The list, its position and its marks stay; the dialog drew over the list.
+    ui::ShowStatus(tk, ui::status::kReplacing);
+    retrieval::RunReplace(s_);
   }
   session::ItemList& list = *s_.list;
   const bool new_list = outcome && outcome->found && !outcome->cancelled;

@@ -34,15 +34,6 @@ ui::Rect BoxRect(int box) {
           static_cast<int16_t>(kBoxX + kBoxSize - 1), static_cast<int16_t>(y + kBoxSize - 1)};
 }
 
-// The two texts live while the program runs, like the options.
-struct Texts {
-  std::string replace, with;
-};
-Texts& KeptTexts() {
-  static Texts texts;
-  return texts;
-}
-
 class ProgressDisplay : public ReplaceDisplay {
  public:
   ProgressDisplay(session::Session& s, bool ask) : tk_(s.tk()), ask_(ask) { Show(); }
@@ -112,8 +103,8 @@ class ReplacePanel {
     replace_.y = kReplaceY;
     with_.y = kWithY;
     replace_.max_length = with_.max_length = kReplaceTextWidth;
-    replace_.text = KeptTexts().replace;
-    with_.text = KeptTexts().with;
+    replace_.text = s_.replace_texts.replace;
+    with_.text = s_.replace_texts.with;
   }
   ReplaceOutcome Run();
 
@@ -218,7 +209,7 @@ void ReplacePanel::Edit() {
 }
 
 ReplaceOutcome ReplacePanel::Start() {
-  KeptTexts() = {replace_.text, with_.text};
+  s_.replace_texts = {replace_.text, with_.text};
   if (replace_.text.empty()) {
     ui::Dialog box(tk_, tk_.layout.panels.replace_confirm.rect, ui::Dialog::Under::kRestore);
     {

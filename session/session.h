@@ -50,6 +50,11 @@ struct Session {
   ListModes modes;                        // SelectMode, JoinMode
   CarriedState carried;
 
+  // Search and replace's two texts, kept for the next time it opens during the run.
+  struct ReplaceTexts {
+    std::string replace, with;
+  } replace_texts;
+
   char last_activity = activity::kNone;
   // Failure flags of the reports; callers clear them before and test them after.
   bool output_failed = false;
