@@ -63,12 +63,7 @@ class OpsTest : public testing::Test {
   }
 
   // A toolkit for the session's settings as they are now.
-  void MakeToolkit() {
-    ui::Style style = ui::StyleFromSettings(session_->settings);
-    style.ButtonBounceDelay = 0;
-    session_->toolkit =
-        std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(session_->settings), style);
-  }
+  void MakeToolkit() { test_support::MakeTestToolkit(*session_, *device_); }
 
   void TearDown() override { temp_.reset(); }
 

@@ -64,10 +64,7 @@ class PasteTest : public testing::Test {
     ASSERT_TRUE(temp_->opened);
     s_ = temp_->session.get();
     reporter_ = temp_->shell;
-    ui::Style style = ui::StyleFromSettings(s_->settings);
-    style.ButtonBounceDelay = 0;
-    s_->toolkit =
-        std::make_unique<ui::Toolkit>(device_, ui::ColoursFromSettings(s_->settings), style);
+    test_support::MakeTestToolkit(*s_, device_);
     s_->tk().list_screen_shown = true;
   }
 

@@ -31,16 +31,7 @@
 
 namespace maintest {
 
-// Counts beeps; everything else as headless.
-class CountingDevice : public video::HeadlessDevice {
- public:
-  CountingDevice() : HeadlessDevice(nullptr) {}
-  void Beep(int freq_hz, int duration_ms) override {
-    ++beeps;
-    HeadlessDevice::Beep(freq_hz, duration_ms);
-  }
-  int beeps = 0;
-};
+using CountingDevice = test_support::BeepCountingDevice;
 
 using Reporter = test_support::RecordingShell;
 
@@ -113,11 +104,8 @@ class MainTest : public testing::Test {
   // A new toolkit, ItemList and MainScreen for settings changed after the start.
   void RemakeContext() {
     session_->settings = settings_;
-    ui::Style style = ui::StyleFromSettings(settings_);
-    style.ButtonBounceDelay = 0;
     ctx_.reset();
-    session_->toolkit =
-        std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(settings_), style);
+    test_support::MakeTestToolkit(*session_, *device_);
     tk_ = session_->toolkit.get();
     session_->list = std::make_unique<session::ItemList>();
     items_ = session_->list.get();

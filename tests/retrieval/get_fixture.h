@@ -53,15 +53,7 @@ inline const std::vector<Fixed> kRecords = {
 };
 inline constexpr int kSlots = 40;
 
-class HeadlessBeeps : public video::HeadlessDevice {
- public:
-  HeadlessBeeps() : HeadlessDevice(nullptr) {}
-  void Beep(int freq_hz, int duration_ms) override {
-    ++beeps;
-    HeadlessDevice::Beep(freq_hz, duration_ms);
-  }
-  int beeps = 0;
-};
+using HeadlessBeeps = test_support::BeepCountingDevice;
 
 class GetTest : public testing::Test {
  protected:
@@ -76,10 +68,7 @@ class GetTest : public testing::Test {
     list_ = s_->list.get();
     s_->today = temp_->machine->Now();
     device_ = std::make_unique<HeadlessBeeps>();
-    ui::Style style = ui::StyleFromSettings(s_->settings);
-    style.ButtonBounceDelay = 0;
-    s_->toolkit =
-        std::make_unique<ui::Toolkit>(*device_, ui::ColoursFromSettings(s_->settings), style);
+    test_support::MakeTestToolkit(*s_, *device_);
     for (int slot = 0; slot < kSlots; ++slot) {
       const Fixed filler = {"", "Filler", 10, 8, 1990 + slot % 4};
       const Fixed& f = slot < static_cast<int>(kRecords.size()) ? kRecords[slot] : filler;

@@ -38,10 +38,7 @@ class ReplacePanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ts_.opened);
-    ui::Style style = ui::StyleFromSettings(s().settings);
-    style.ButtonBounceDelay = 0;
-    s().toolkit =
-        std::make_unique<ui::Toolkit>(device_, ui::ColoursFromSettings(s().settings), style);
+    test_support::MakeTestToolkit(s(), device_);
     store::Record r = store::BlankRecord();
     r.index.key.Set("a Cat and a cat");
     r.data.topic.Set("dog");

@@ -19,24 +19,11 @@ namespace {
 using retrieval::SearchFields;
 using retrieval::SearchScope;
 
-class BeepingDevice : public video::HeadlessDevice {
- public:
-  BeepingDevice() : HeadlessDevice(nullptr) {}
-  void Beep(int freq_hz, int duration_ms) override {
-    ++beeps;
-    HeadlessDevice::Beep(freq_hz, duration_ms);
-  }
-  int beeps = 0;
-};
-
 class SearchPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ts_.opened);
-    ui::Style style = ui::StyleFromSettings(s().settings);
-    style.ButtonBounceDelay = 0;
-    s().toolkit =
-        std::make_unique<ui::Toolkit>(device_, ui::ColoursFromSettings(s().settings), style);
+    test_support::MakeTestToolkit(s(), device_);
     auto scratch = std::make_unique<session::ItemList>();
     for (const char* key : {"paris", "spare", "new york", "party", "york"}) {
       store::Record r = store::BlankRecord();
@@ -60,7 +47,7 @@ class SearchPanelTest : public ::testing::Test {
   }
 
   test_support::TempSession ts_{"quilldex_search_panel"};
-  BeepingDevice device_;
+  test_support::BeepCountingDevice device_;
 };
 
 TEST_F(SearchPanelTest, KeywordsAreCutAndTheSearchIsKept) {

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/video/headless.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "tests/support/temp_files.h"
 #include "ui/buttons.h"
+#include "ui/settings.h"
+#include "ui/toolkit.h"
 
 namespace test_support {
 
@@ -48,6 +51,25 @@ struct RecordingShell : session::ShellServices {
   std::function<void()> run_record_program;
   session::Session& session;
 };
+
+// The headless device, counting the beeps.
+class BeepCountingDevice : public video::HeadlessDevice {
+ public:
+  BeepCountingDevice() : HeadlessDevice(nullptr) {}
+  void Beep(int freq_hz, int duration_ms) override {
+    ++beeps;
+    HeadlessDevice::Beep(freq_hz, duration_ms);
+  }
+  int beeps = 0;
+};
+
+// A toolkit on device for the session's settings as they are now; buttons are shown pressed
+// without the bounce delay, which only slows a test down.
+inline void MakeTestToolkit(session::Session& s, video::Device& device) {
+  ui::Style style = ui::StyleFromSettings(s.settings);
+  style.ButtonBounceDelay = 0;
+  s.toolkit = std::make_unique<ui::Toolkit>(device, ui::ColoursFromSettings(s.settings), style);
+}
 
 struct TempSession {
   // The temporary directory is named after prefix, this process and the running test.
