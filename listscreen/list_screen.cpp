@@ -510,11 +510,18 @@ bool ListScreen::Run(Command command) {
     case Command::kPaste:
       if (PasteOverMarked(s_, home_)) DrawPage();
       return true;
+    case Command::kHelp:
+      if (!s_.screens.help) {
+        NotBuiltYet(tk);
+        return true;
+      }
+      s_.screens.help->Show(session::HelpCaller::kList);
+      DrawWholeScreen();
+      return true;
     case Command::kTrans:
     case Command::kExport:
     case Command::kSort:
     case Command::kPickLists:
-    case Command::kHelp:
       NotBuiltYet(tk);
       return true;
     case Command::kFind:

@@ -80,10 +80,14 @@ class FileMenuView {
   virtual void Show() = 0;
 };
 
+// Which screen opened the help panel: it decides the opening text and the subject buttons.
+enum class HelpCaller { kMain, kList };
+
 class HelpView {
  public:
   virtual ~HelpView() = default;
-  virtual void Show() = 0;  // the help screens
+  // The help panel, until the user leaves it; the calling screen redraws itself afterwards.
+  virtual void Show(HelpCaller caller) = 0;
 };
 
 // What the program shell does for the parts below it: the store's failure reports and its
@@ -97,6 +101,9 @@ class ShellServices : public store::FailureReporter, public store::OpenFailureDi
   // Hands the program over to a DOS shell after the user confirmed it; the program then ends
   // and the launcher starts it again when the shell is left.
   virtual void DosShell() = 0;
+  // The graphics screen could not be reopened after an outside program: the shell ends the
+  // program as when it cannot be opened at start-up.
+  virtual void GraphicsLost() {}
 };
 
 // The screens plugged in.

@@ -235,7 +235,9 @@ void RunCommand(session::Session& app, const ChosenCommand& chosen) {
       return;
     case Command::kHelp:
       ui::ShowStatus(tk, ui::status::kHelping);
-      if (OnScreen(app, app.screens.help, &session::HelpView::Show)) RedrawMainScreen(app);
+      if (OnScreen(app, app.screens.help, &session::HelpView::Show, session::HelpCaller::kMain)) {
+        RedrawMainScreen(app);
+      }
       ClearCommands(app);
       return;
     case Command::kAdd:

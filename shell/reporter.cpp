@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
+#include "ui/graphics.h"
 
 namespace shell {
 
@@ -59,6 +60,10 @@ void ShellReporter::RunRecordProgram() {
 
 void ShellReporter::DosShell() {
   shell::DosShell(session_);
+}
+
+void ShellReporter::GraphicsLost() {
+  EndProgram(session_, ui::kGraphicsUnavailableExitCode);
 }
 
 std::unique_ptr<session::Session> NewSession(dos::Machine& dos) {

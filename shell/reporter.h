@@ -23,6 +23,7 @@ class ShellReporter final : public session::ShellServices {
 
   void RunRecordProgram() override;
   [[noreturn]] void DosShell() override;
+  [[noreturn]] void GraphicsLost() override;
 
  private:
   session::Session& session_;

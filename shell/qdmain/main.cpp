@@ -4,6 +4,7 @@
 
 #include "listscreen/list_screen.h"
 #include "mainscreen/main_screen.h"
+#include "output/help_panel.h"
 #include "platform/automation/trace.h"
 #include "platform/dos/dos.h"
 #include "platform/quit/quit.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         s.screens.main = std::make_unique<mainscreen::MainScreen>(s);
         s.screens.list = std::make_unique<listscreen::ListScreen>(s);
         s.screens.finder = std::make_unique<retrieval::Finder>(s);
+        s.screens.help = std::make_unique<output::HelpScreen>(s);
       });
   return automation::Exit(code);
 }

@@ -302,7 +302,7 @@ TEST_F(ListTest, FindRecsStartsANewListAtItsFirstItemUnmarked) {
   };
   Fill(5, 3);
   session_->screens.finder = std::make_unique<FakeFinder>(*session_);
-  session_->marks->Toggle(3);  // a mark left from before
+  session_->marks->Toggle(3);              // a mark left from before
   EXPECT_EQ(Visit({"F", "S", "Esc"}), 1);  // Search finds nothing: a beep
   EXPECT_EQ(Marked(), std::vector<int>{3});
   EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -310,6 +310,30 @@ TEST_F(ListTest, FindRecsStartsANewListAtItsFirstItemUnmarked) {
   EXPECT_EQ(Slots(), (std::vector<int>{4, 2}));
   EXPECT_TRUE(Marked().empty());
   EXPECT_EQ(items_->current, 1);  // HomeItem of the new list
+}
+
+}  // namespace
+}  // namespace listtest
+
+namespace listtest {
+namespace {
+
+// H and F1 open the help panel of the LIST screen, which says where it was called from, and the
+// whole screen is drawn again afterwards.
+TEST_F(ListTest, HelpOpensTheListHelp) {
+  struct RecordingHelp : session::HelpView {
+    void Show(session::HelpCaller caller) override { callers.push_back(caller); }
+    std::vector<session::HelpCaller> callers;
+  };
+  auto help = std::make_unique<RecordingHelp>();
+  RecordingHelp* recorded = help.get();
+  session_->screens.help = std::move(help);
+  Fill(3, 1);
+  EXPECT_EQ(Visit({"H", "F1", "Esc"}), 0);
+  EXPECT_EQ(recorded->callers, (std::vector<session::HelpCaller>{session::HelpCaller::kList,
+                                                                 session::HelpCaller::kList}));
+  session_->screens.help.reset();
+  EXPECT_EQ(Visit({"H", "Esc"}), 1);  // no help plugged in: refused
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// The data files delivered with the program: the help file agrees with its text source and
-// has the fixed record format; the backup batch file calls PKZip on the three files.
+// The data files delivered with the program: the help file the build makes agrees with its
+// text source and has the fixed record format, and the build tool refuses a source that does
+// not fit; the backup batch file calls PKZip on the three files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -30,7 +33,11 @@ TEST(DataFiles, HelpFileHoldsTheTenLinesOfEverySubject) {
     }
     subjects[subject].push_back(line);
   }
-  const std::string help = SourceFile("data/QUILLDEX.HLP");
+  for (auto& [n, lines] : subjects) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  }
+  const std::string help =
+      test_support::ReadFile(std::string(QUILLDEX_BUILD_BIN_DIR) + "/../data/QUILLDEX.HLP");
   ASSERT_EQ(help.size(), 32u * 10 * 48);
   for (int n = 1; n <= 32; ++n) {
     ASSERT_LE(subjects[n].size(), 10u) << n;
@@ -42,6 +49,45 @@ TEST(DataFiles, HelpFileHoldsTheTenLinesOfEverySubject) {
       EXPECT_EQ(record.substr(1, line.size()), line) << n << ":" << i;
     }
   }
+}
+
+// The build stops, naming the line, on a source the help panel could not show as written.
+TEST(DataFiles, HelpBuildToolRefusesWhatDoesNotFit) {
+  const auto dir = test_support::MakeTempDir("quilldex_make_help", "refuses");
+  std::string whole;
+  for (int n = 1; n <= 32; ++n) {
+    whole += "@";
+    whole += std::to_string(n);
+    whole += " subject\nline one\n";
+  }
+  struct Case {
+    std::string name, source, message;
+  };
+  const std::vector<Case> cases = {
+      {"long", whole + std::string(48, 'x') + "\n", ":65: longer than 47 characters (48)"},
+      {"missing", whole.substr(0, whole.find("@32")), "subject 32 is missing"},
+      {"twice", whole + "@5 again\n", ":65: subject given twice"},
+      {"eleven", whole + "a\na\na\na\na\na\na\na\na\na\n", ":63: more than ten lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = (dir / (c.name + ".txt")).string();
+    test_support::WriteFile(source, c.source);
+    // Through a shell only to read the tool's standard error beside its exit code.
+    const std::string command = test_support::ProgramPath("make_help") + " '" + source + "' '" +
+                                (dir / "OUT.HLP").string() + "' 2>&1";
+    const test_support::ProcessRun run = test_support::RunProgram("/bin/sh", {"-c", command}, {});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.HLP"));
+  }
+  test_support::WriteFile((dir / "ok.txt").string(), whole);
+  const test_support::ProcessRun ok =
+      test_support::RunProgram(test_support::ProgramPath("make_help"),
+                               {(dir / "ok.txt").string(), (dir / "OUT.HLP").string()}, {});
+  EXPECT_EQ(ok.exit_code, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "OUT.HLP"), 32u * 10 * 48);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(DataFiles, BackupBatchFileCallsPkZip) {

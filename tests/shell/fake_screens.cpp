@@ -86,10 +86,20 @@ class FakeFinder final : public session::FinderView {
   TestHooks& h_;
 };
 
-class FakeShow final : public session::FileMenuView, public session::HelpView {
+class FakeShow final : public session::FileMenuView {
  public:
   FakeShow(session::Session& s, const TestHooks::Action& action) : s_(s), action_(action) {}
   void Show() override { action_(s_); }
+
+ private:
+  session::Session& s_;
+  const TestHooks::Action& action_;
+};
+
+class FakeHelp final : public session::HelpView {
+ public:
+  FakeHelp(session::Session& s, const TestHooks::Action& action) : s_(s), action_(action) {}
+  void Show(session::HelpCaller) override { action_(s_); }
 
  private:
   session::Session& s_;
@@ -110,7 +120,7 @@ void PlugInFakeScreens(session::Session& s, TestHooks& h) {
   if (h.list_screen) s.screens.list = std::make_unique<FakeList>(s, h);
   if (h.get || h.search) s.screens.finder = std::make_unique<FakeFinder>(s, h);
   if (h.file_menu) s.screens.file_menu = std::make_unique<FakeShow>(s, h.file_menu);
-  if (h.help) s.screens.help = std::make_unique<FakeShow>(s, h.help);
+  if (h.help) s.screens.help = std::make_unique<FakeHelp>(s, h.help);
 }
 
 }  // namespace shelltest
