@@ -93,7 +93,33 @@ TEST(DataFiles, HelpBuildToolRefusesWhatDoesNotFit) {
 TEST(DataFiles, BackupBatchFileCallsPkZip) {
   EXPECT_NE(SourceFile("data/QDZIPBAK.BAT").find("PKZIP %1 %2.QDL %2.QDI %2.QDD\r\n"),
             std::string::npos);
-  EXPECT_FALSE(SourceFile("data/QUILLDEX.DOC").empty());
+}
+
+// The manual as the viewer gets it: CR LF lines no wider than 78 columns, covering what a user
+// of the suite on Linux needs.
+TEST(DataFiles, ManualIsPcTextWithCrLfLines) {
+  const std::string manual =
+      test_support::ReadFile(std::string(QUILLDEX_BUILD_BIN_DIR) + "/../data/QUILLDEX.DOC");
+  ASSERT_FALSE(manual.empty());
+  size_t start = 0;
+  int lines = 0;
+  while (start < manual.size()) {
+    const size_t end = manual.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "a line without CR LF at byte " << start;
+    const std::string line = manual.substr(start, end - start);
+    EXPECT_LE(line.size(), 78u) << line;
+    EXPECT_EQ(line.find_first_of("\r\n\t"), std::string::npos) << line;
+    start = end + 2;
+    ++lines;
+  }
+  EXPECT_GT(lines, 300);
+  for (const char* section :
+       {"GETTING STARTED", "THE LIST SCREEN", "SEARCH, AND SEARCH AND REPLACE", "JOINS",
+        "THE PASTE BUFFER", "TRANSFER AND COPY", "BACKUP AND RESTORE", "THE MAINTENANCE PROGRAMS",
+        "THE SETTINGS EDITOR QDINI", "THE SETTINGS FILE QUILLDEX.INI", "THE FILES OF A DATABASE",
+        "QUILLDEX ON LINUX"}) {
+    EXPECT_NE(manual.find(section), std::string::npos) << section;
+  }
 }
 
 }  // namespace
