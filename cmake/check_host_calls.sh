@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_host_calls.sh NM OBJECT...
+# check_host_calls.sh [--allow=REGEX] NM OBJECT...
 #
 # Fails when an object file calls the host directly: a file, directory, environment, process,
 # clock or terminal call of the C library or POSIX, the C++ library's files, file system,
@@ -10,7 +10,15 @@
 # It reads what the compiler left to be linked (undefined symbols, demangled), so it sees a call
 # however it is spelt and never mistakes a member function, a variable or std::remove's
 # algorithm for one. Prints one line per call found, naming the service to use instead.
+#
+# --allow names symbols a target may leave to be linked although they are host calls: code of a
+# library it uses that it never reaches (the target's QUILLDEX_HOST_CALLS_ALLOWED property, with
+# the reason beside it in its CMakeLists.txt).
 set -u
+allowed=""
+case "${1:-}" in
+  --allow=*) allowed="${1#--allow=}"; shift ;;
+esac
 nm="${1:?nm}"
 shift
 
@@ -47,6 +55,7 @@ for object in "$@"; do
   symbols=$("$nm" -u -C "$object") || { echo "$object: cannot be read by $nm"; exit 2; }
   while IFS= read -r symbol; do
     [ -n "$symbol" ] || continue
+    if [ -n "$allowed" ] && [[ "$symbol" =~ $allowed ]]; then continue; fi
     while IFS= read -r rule; do
       [ -n "$rule" ] || continue
       if [[ "$symbol" =~ ${rule%% => *} ]]; then

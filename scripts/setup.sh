@@ -3,7 +3,7 @@
 set -euo pipefail
 
 QUILLDEX_PACKAGES=(cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
-  libsdl2-dev libpng-dev libzip-dev console-data console-setup-linux xvfb xauth)
+  libsdl2-dev libpng-dev libzip-dev libcli11-dev nlohmann-json3-dev console-data console-setup-linux xvfb xauth)
 
 quilldex_install_missing() {
   local missing=()

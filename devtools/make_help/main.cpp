@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       if (!line.empty()) problems.At(line_number, "text before the first subject");
       continue;
     }
-    const std::optional<std::string> pc = input::StrictUtf8ToCp437(line);
+    const std::optional<std::string> pc = input::ExactUtf8ToCp437(line);
     if (!pc.has_value()) {
       problems.At(line_number, "not UTF-8, or a character the PC character set lacks");
       continue;

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       break;
     }
     if (at_end) break;
-    const std::optional<std::string> pc = input::StrictUtf8ToCp437(line);
+    const std::optional<std::string> pc = input::ExactUtf8ToCp437(line);
     if (!pc.has_value()) {
       Problem(argv[1], number, "not UTF-8, or a character the PC character set lacks");
       ++problems;

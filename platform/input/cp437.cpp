@@ -123,4 +123,18 @@ std::optional<std::string> StrictUtf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::string> ExactUtf8ToCp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto cp = DecodeUtf8(utf8, pos);
+    if (!cp) return std::nullopt;
+    const std::optional<uint8_t> pc = Cp437FromCodePoint(*cp);
+    if (!pc) return std::nullopt;
+    out += static_cast<char>(*pc);
+  }
+  return out;
+}
+
 }  // namespace input

@@ -22,6 +22,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8);
 // As Utf8ToCp437, but nullopt when the text is not well-formed UTF-8.
 std::optional<std::string> StrictUtf8ToCp437(std::string_view utf8);
+// Every character kept: nullopt when the text is not well-formed UTF-8 or holds a character
+// the PC set lacks (where a stored text must say exactly what was given).
+std::optional<std::string> ExactUtf8ToCp437(std::string_view utf8);
 
 // The length of the UTF-8 sequence a lead byte starts (1-4), or 0 for a byte that cannot
 // start one (a continuation byte or an invalid lead).

@@ -84,6 +84,8 @@ TEST(Cp437, MissingAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(input::Utf8ToCp437("\xED\xA0\x80x"), "???x");  // surrogate
   EXPECT_FALSE(input::StrictUtf8ToCp437("\xFFx").has_value());
   EXPECT_EQ(input::StrictUtf8ToCp437("\u00E9\u20AC").value(), "\x82?");
+  EXPECT_FALSE(input::ExactUtf8ToCp437("\u00E9\u20AC").has_value());
+  EXPECT_EQ(input::ExactUtf8ToCp437("\u00E9").value(), "\x82");
 }
 
 TEST(Cp437, Utf8EncodingOfEachLengthDecodesBack) {
