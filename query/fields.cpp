@@ -52,33 +52,37 @@ bool IsText(Field field) {
   return field != Field::kRecord && field != Field::kDate && field != Field::kJoins;
 }
 
-std::string StoredText(const store::Record& r, Field field) {
+std::string_view StoredView(const store::Record& r, Field field) {
   switch (field) {
     case Field::kKey:
-      return r.index.key.Get();
+      return r.index.key.View();
     case Field::kTopic:
-      return r.data.topic.Get();
+      return r.data.topic.View();
     case Field::kSupp1:
-      return r.data.supp1.Get();
+      return r.data.supp1.View();
     case Field::kSupp2:
-      return r.data.supp2.Get();
+      return r.data.supp2.View();
     case Field::kSupp3:
-      return r.data.supp3.Get();
+      return r.data.supp3.View();
     case Field::kNote1:
-      return r.data.note_line1.Get();
+      return r.data.note_line1.View();
     case Field::kNote2:
-      return r.data.note_line2.Get();
+      return r.data.note_line2.View();
     case Field::kNote3:
-      return r.data.note_line3.Get();
+      return r.data.note_line3.View();
     case Field::kNote4:
-      return r.data.note_line4.Get();
+      return r.data.note_line4.View();
     case Field::kProgram:
-      return r.data.program.Get();
+      return r.data.program.View();
     case Field::kParameters:
-      return r.data.parameters.Get();
+      return r.data.parameters.View();
     default:
       return "";
   }
+}
+
+std::string StoredText(const store::Record& r, Field field) {
+  return std::string(StoredView(r, field));
 }
 
 void SetStoredText(store::Record& r, Field field, std::string_view cp437) {

@@ -41,6 +41,8 @@ std::optional<Field> FieldNamed(std::string_view name);
 // record number, the date and the joins, which are not texts.
 bool IsText(Field field);
 std::string StoredText(const store::Record& record, Field field);
+// The same without a copy, valid while the record lives.
+std::string_view StoredView(const store::Record& record, Field field);
 // Where a text goes when a record is built (IsText fields only); the text is already cut to
 // the field's capacity.
 void SetStoredText(store::Record& record, Field field, std::string_view cp437);

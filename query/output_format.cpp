@@ -1,7 +1,6 @@
 #include "query/output_format.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/input/cp437.h"
 
@@ -54,27 +53,102 @@ std::string TsvField(std::string value) {
   return value;
 }
 
-nlohmann::ordered_json JsonObject(const FoundRecord& r, const std::vector<Field>& fields) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (Field field : fields) {
-    const std::string name(FieldName(field));
-    switch (field) {
+// A JSON string (RFC 8259). The texts are well-formed UTF-8 already (converted from the PC
+// character set), so only the quote, the backslash and the control characters need escapes.
+// Written here rather than through a JSON library's document objects, which cost ten times the
+// time for an export of 32,000 records; the tests read what is written with a real JSON reader.
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  size_t plain = 0;  // the run of characters that need no escape, appended at once
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text.substr(plain, i - plain));
+    plain = i + 1;
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    }
+  }
+  out.append(text.substr(plain));
+  out += '"';
+}
+
+// A stored text in UTF-8; most texts are plain ASCII, which is the same in both.
+void AppendUtf8Text(std::string& out, std::string_view cp437) {
+  const bool ascii = std::all_of(cp437.begin(), cp437.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    AppendJsonString(out, cp437);
+  } else {
+    AppendJsonString(out, input::Cp437ToUtf8(cp437));
+  }
+}
+
+// "{"name": and ,"name": for each field, made once per output.
+std::vector<std::string> JsonKeys(const std::vector<Field>& fields) {
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::string key(1, i == 0 ? '{' : ',');
+    AppendJsonString(key, FieldName(fields[i]));
+    key += ':';
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+void AppendJsonObject(std::string& out, const FoundRecord& r, const std::vector<Field>& fields,
+                      const std::vector<std::string>& keys) {
+  if (fields.empty()) out += '{';
+  for (size_t i = 0; i < fields.size(); ++i) {
+    out += keys[i];
+    switch (fields[i]) {
       case Field::kRecord:
-        object[name] = r.slot + 1;
+        out += std::to_string(r.slot + 1);
         break;
       case Field::kDate: {
         const std::optional<std::string> date = IsoDate(r.record.index);
-        object[name] = date ? nlohmann::ordered_json(*date) : nlohmann::ordered_json(nullptr);
+        if (date) {
+          AppendJsonString(out, *date);
+        } else {
+          out += "null";
+        }
         break;
       }
-      case Field::kJoins:
-        object[name] = JoinedRecords(r.record.data);
+      case Field::kJoins: {
+        out += '[';
+        bool first = true;
+        for (int n : JoinedRecords(r.record.data)) {
+          if (!first) out += ',';
+          first = false;
+          out += std::to_string(n);
+        }
+        out += ']';
         break;
+      }
       default:
-        object[name] = input::Cp437ToUtf8(StoredText(r.record, field));
+        AppendUtf8Text(out, StoredView(r.record, fields[i]));
     }
   }
-  return object;
+  out += '}';
 }
 
 std::string Separated(const std::vector<FoundRecord>& records, const std::vector<Field>& fields,
@@ -155,14 +229,22 @@ std::string FormatRecords(const std::vector<FoundRecord>& records, const OutputO
     case Format::kCsv:
       return Separated(records, fields, options.raw, true);
     case Format::kJson: {
-      nlohmann::ordered_json array = nlohmann::ordered_json::array();
-      for (const FoundRecord& r : records) array.push_back(JsonObject(r, fields));
-      return array.dump(1) + "\n";
+      const std::vector<std::string> keys = JsonKeys(fields);
+      std::string out = "[";
+      out.reserve(records.size() * 600);
+      for (size_t i = 0; i < records.size(); ++i) {
+        out += i == 0 ? "\n" : ",\n";
+        AppendJsonObject(out, records[i], fields, keys);
+      }
+      out += records.empty() ? "]\n" : "\n]\n";
+      return out;
     }
     case Format::kJsonl: {
+      const std::vector<std::string> keys = JsonKeys(fields);
       std::string out;
+      out.reserve(records.size() * 600);
       for (const FoundRecord& r : records) {
-        out += JsonObject(r, fields).dump();
+        AppendJsonObject(out, r, fields, keys);
         out += '\n';
       }
       return out;

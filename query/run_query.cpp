@@ -86,28 +86,57 @@ std::optional<std::string> DatabaseName(dos::Machine& dos, const std::string& ar
   return name;
 }
 
-std::vector<FoundRecord> ReadFound(store::Database& db, const session::ItemList& list) {
-  std::vector<FoundRecord> found;
-  found.reserve(static_cast<size_t>(list.count));
-  if (list.count >= kBlockReadFrom) {
-    // Whole files in blocks, then the records picked in list order.
-    std::vector<store::Record> all(static_cast<size_t>(db.slot_count));
-    for (store::RecordScan scan(db, store::ScanParts::kIndex); scan.Next();) {
-      all[static_cast<size_t>(scan.slot())].index = scan.index();
+// Which halves of the records the fields written need.
+struct Halves {
+  bool index = false, data = false;
+};
+
+Halves HalvesFor(const std::vector<Field>& fields) {
+  Halves need;
+  for (Field field : fields) {
+    if (field == Field::kDate || field == Field::kKey) {
+      need.index = true;
+    } else if (field != Field::kRecord) {
+      need.data = true;
     }
-    for (store::RecordScan scan(db, store::ScanParts::kData); scan.Next();) {
-      all[static_cast<size_t>(scan.slot())].data = scan.data();
-    }
-    for (int position = 1; position <= list.count; ++position) {
-      const int slot = list.Entry(position);
-      found.push_back({slot, all[static_cast<size_t>(slot)]});
+  }
+  return need;
+}
+
+// The records found, in list order, with the halves the output needs.
+std::vector<FoundRecord> ReadFound(store::Database& db, const session::ItemList& list,
+                                   Halves need) {
+  std::vector<FoundRecord> found(static_cast<size_t>(list.count));
+  for (int position = 1; position <= list.count; ++position) {
+    found[static_cast<size_t>(position - 1)].slot = list.Entry(position);
+  }
+  if (!need.index && !need.data) return found;
+  if (list.count < kBlockReadFrom) {
+    for (FoundRecord& r : found) {
+      if (need.index && !store::ReadIndexEntry(db, r.slot, r.record.index)) break;
+      if (need.data && !store::ReadDataRecord(db, r.slot, r.record.data)) break;
     }
     return found;
   }
-  for (int position = 1; position <= list.count; ++position) {
-    FoundRecord r{list.Entry(position), {}};
-    if (!store::ReadRecord(db, r.slot, r.record)) break;
-    found.push_back(r);
+  // Many: the files in the scan's blocks, each record put where the list has it.
+  std::vector<int> place(static_cast<size_t>(db.slot_count), -1);
+  for (size_t i = 0; i < found.size(); ++i) place[static_cast<size_t>(found[i].slot)] = static_cast<int>(i);
+  if (need.index) {
+    for (store::RecordScan scan(db, store::ScanParts::kIndex); scan.Next();) {
+      const int at = place[static_cast<size_t>(scan.slot())];
+      if (at >= 0) found[static_cast<size_t>(at)].record.index = scan.index();
+    }
+  }
+  if (need.data) {
+    for (store::RecordScan scan(db, store::ScanParts::kData); scan.Next();) {
+      const int at = place[static_cast<size_t>(scan.slot())];
+      if (at >= 0) found[static_cast<size_t>(at)].record.data = scan.data();
+    }
+  }
+  // A slot listed twice took its record at its last place only.
+  for (FoundRecord& r : found) {
+    const int at = place[static_cast<size_t>(r.slot)];
+    if (&found[static_cast<size_t>(at)] != &r) r.record = found[static_cast<size_t>(at)].record;
   }
   return found;
 }
@@ -259,7 +288,10 @@ QueryRun RunQdQuery(dos::Machine& dos, const std::vector<std::string>& args) {
   SearchOptions search{*in, o.unmatched, settings.Exclude};
   RunSteps(db, *list, steps, search, dos.Now());
   std::vector<FoundRecord> found;
-  if (!reporter.failed) found = ReadFound(db, *list);
+  if (!reporter.failed) {
+    found = ReadFound(db, *list, HalvesFor(output.fields.empty() ? DefaultFields(*format)
+                                                                 : output.fields));
+  }
   store::CloseReadOnly(db);
   if (reporter.failed) return Failure(reporter.message);
   QueryRun run{found.empty() ? kNothingFound : kFound, "", ""};

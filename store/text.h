@@ -26,6 +26,10 @@ struct Text {
     const std::size_t n = std::min<std::size_t>(length, Capacity);
     return std::string(reinterpret_cast<const char*>(chars.data()), n);
   }
+  // The same without a copy, valid while the Text lives.
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(chars.data()), size()};
+  }
   std::size_t size() const { return std::min<std::size_t>(length, Capacity); }
   // A damaged length cut back to the capacity, so that it is never written back.
   void ClampLength() {
