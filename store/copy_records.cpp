@@ -8,6 +8,7 @@
 #include "config/text.h"
 #include "platform/dos/file_lock.h"
 #include "store/day_of_year.h"
+#include "store/record_scan.h"
 
 namespace store {
 
@@ -290,6 +291,32 @@ class Target {
   bool committed_ = false;
 };
 
+// When many of the records are wanted, both files are read whole in the scan's large blocks
+// rather than record by record: into pre[i] for order[i]. False after a failure the store has
+// reported.
+bool ReadInBlocks(Database& source, const std::vector<int16_t>& order, std::vector<Record>& pre) {
+  std::vector<int> wanted(static_cast<std::size_t>(kMaxSlots), -1);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (IsStoredSlot(source, order[i]))
+      wanted[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+  }
+  pre.assign(order.size(), Record{});
+  for (const ScanParts parts : {ScanParts::kIndex, ScanParts::kData}) {
+    RecordScan scan(source, parts);
+    while (scan.Next()) {
+      const int at = scan.slot() < kMaxSlots ? wanted[static_cast<std::size_t>(scan.slot())] : -1;
+      if (at < 0) continue;
+      if (parts == ScanParts::kIndex) {
+        pre[static_cast<std::size_t>(at)].index = scan.index();
+      } else {
+        pre[static_cast<std::size_t>(at)].data = scan.data();
+      }
+    }
+    if (scan.end() == ScanEnd::kFailed) return false;
+  }
+  return true;
+}
+
 // The same file, however it is spelled.
 bool SameFile(dos::Machine& dos, const std::string& a, const std::string& b) {
   const dos::Result<std::string> fa = dos.FullPath(a);
@@ -365,6 +392,13 @@ CopyResult CopyRecords(Database& source, std::string_view target, std::span<cons
 
   // The records are read first: a stop leaves only whole records to write, and a Join can be
   // renumbered only once it is known which records the target receives.
+  // One record in eight of the files or more: the whole files cost less than a seek apiece.
+  std::vector<Record> pre;
+  const bool in_blocks = order.size() * 8 >= static_cast<std::size_t>(source.slot_count);
+  if (in_blocks && !ReadInBlocks(source, order, pre)) {
+    result.failure = CopyFailure::kSourceFailed;
+    return result;
+  }
   std::vector<Record> records;
   records.reserve(order.size());
   std::vector<int16_t> new_slot(kMaxSlots, kNone);
@@ -373,16 +407,17 @@ CopyResult CopyRecords(Database& source, std::string_view target, std::span<cons
     Record record;
     if (!IsStoredSlot(source, slot)) {
       ++result.passed_over;
-    } else if (!ReadRecord(source, slot, record)) {
+    } else if (!in_blocks && !ReadRecord(source, slot, record)) {
       result.failure = CopyFailure::kSourceFailed;
       return result;
-    } else if (!IsLive(record)) {
+    } else if (!IsLive(in_blocks ? pre[i] : record)) {
       ++result.passed_over;
     } else {
       new_slot[static_cast<std::size_t>(slot)] = static_cast<int16_t>(out.start() + records.size());
-      records.push_back(record);
-      if (records.size() % 100 == 0 && hooks.progress)
+      records.push_back(in_blocks ? pre[i] : record);
+      if (records.size() % 100 == 0 && hooks.progress) {
         hooks.progress(static_cast<int>(records.size()));
+      }
     }
     if (i + 1 < order.size() && hooks.stop && hooks.stop()) {
       result.stopped = true;

@@ -198,6 +198,31 @@ TEST_F(CopyTest, ProgressAtEveryHundredth) {
   EXPECT_EQ(out.index.size(), 250u);
 }
 
+TEST_F(CopyTest, AFewRecordsOfManyAreReadOneByOneToTheSameEnd) {
+  for (int i = 0; i < 246; ++i) Add(test_support::Numbered("K", i), 1 + i % 28, 1 + i % 12);
+  ASSERT_TRUE(store::DeleteRecordAt(db_, 100));
+  // Few enough for single reads, and all of them for the files read in blocks.
+  std::vector<int16_t> all = {200, 1, 100, 0, 7};
+  for (int16_t s = 8; s < 250; ++s) all.push_back(s);
+  const store::CopyResult few = Copy("D:\\FEW", {200, 1, 100, 0, 7});
+  const store::CopyResult many = Copy("D:\\MANY", all);
+  ASSERT_TRUE(few.ok() && many.ok());
+  EXPECT_EQ(few.copied, 4);
+  EXPECT_EQ(few.passed_over, 1);
+  const store::DatabaseImage a = Sound("D:\\FEW");
+  const store::DatabaseImage b = Sound("D:\\MANY");
+  ASSERT_EQ(a.index.size(), 4u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(a.index[i], b.index[i]) << i;
+    store::DataRecord in_many = b.data[i];
+    in_many.next = a.data[i].next;  // more records follow on its chain there
+    EXPECT_EQ(a.data[i], in_many) << i;
+  }
+  EXPECT_EQ(a.data[1].joins[0], 2);  // B and A, joined
+  EXPECT_EQ(a.data[2].joins[0], 1);
+  ExpectSound();
+}
+
 // --- refusals ---------------------------------------------------------------------------------
 
 struct RefusalCase {
