@@ -195,7 +195,7 @@ class TransferBox {
     hooks.stop = [&] { return ui::InputWaiting(tk_); };
     hooks.progress = [&](int copied) { DrawCount(tk_, count_x, kSecondRow, copied, text); };
     const store::CopyResult copy =
-        store::CopyRecords(s_.db, config::UpperCase(field_.text), slots, hooks);
+        store::CopyRecords(s_.db, config::UpperCase(config::TrimRight(field_.text)), slots, hooks);
     result_.home_item = home_;
     if (copy.failure == store::CopyFailure::kSourceFailed) return;  // reported by the store
     if (!copy.ok()) {

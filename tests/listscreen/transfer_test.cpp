@@ -73,14 +73,14 @@ class TransferTest : public listtest::OpsTest {
 };
 
 TEST_F(TransferTest, TypedNameIsCopiedToAndRemembered) {
-  Keys({"E", "'d:\\out", "Enter", "T", "'x"});
+  Keys({"E", "'d:\\out  ", "Enter", "T", "'x"});  // the blanks after it are no part of it
 
   const listscreen::TransferResult result = listscreen::TransferMarked(*session_, 3);
 
   EXPECT_TRUE(result.copied);
   EXPECT_FALSE(result.deleted);
   EXPECT_EQ(result.home_item, 3);
-  EXPECT_EQ(session_->carried.transfer_destination, "d:\\out");
+  EXPECT_EQ(session_->carried.transfer_destination, "d:\\out  ");
   const store::DatabaseImage out = Target();
   ASSERT_EQ(out.index.size(), 3u);
   EXPECT_EQ(out.data[0].joins[0], 1);  // A and B keep their join, A loses C
