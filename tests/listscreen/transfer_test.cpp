@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "session/joins.h"
+#include "shell/hand_off.h"
+#include "shell/state_file.h"
 #include "store/copy_records.h"
 #include "tests/listscreen/ops_fixture.h"
 #include "ui/colours.h"
@@ -92,6 +94,29 @@ TEST_F(TransferTest, TypedNameIsCopiedToAndRemembered) {
   EXPECT_EQ(marks_->CountMarked(4), 3);
   EXPECT_EQ(device_->beeps, 0);
   ExpectSound();
+}
+
+// The name typed in one run goes out in the state file at offset 217 (a length byte and the
+// characters) and is offered again by the box after the hand-off.
+TEST_F(TransferTest, TheNameTypedIsOfferedAgainAfterAHandOff) {
+  Keys({"E", "'D:\\SUB\\OUT", "Enter", "C"});
+  std::filesystem::create_directories(temp_->root / "d" / "SUB");
+  EXPECT_FALSE(listscreen::TransferMarked(*session_, 3).copied);
+
+  std::array<uint8_t, shell::kStateFileBytes> state{};
+  shell::EncodeStateRecord(shell::CaptureState(*session_), state);
+  const std::string expected =
+      "\x0a"
+      "D:\\SUB\\OUT";
+  EXPECT_EQ(std::string(state.begin() + shell::StateRecord::kTransferOffset,
+                        state.begin() + shell::StateRecord::kTransferOffset + 11),
+            expected);
+  session_->carried.transfer_destination.clear();
+  shell::RestoreState(*session_, shell::DecodeStateRecord(state));
+
+  Keys({"T", "'x"});
+  EXPECT_TRUE(listscreen::TransferMarked(*session_, 3).copied);
+  EXPECT_EQ(Target("D:\\SUB\\OUT").index.size(), 3u);
 }
 
 struct QuestionCase {
