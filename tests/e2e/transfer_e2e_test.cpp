@@ -1,7 +1,7 @@
 // Trans in the real program: marked records moved to a new Database (the joined pair keeps its
 // join, renumbered; the join to a record left behind is dropped) and deleted from the source;
 // then copied again into the Database so made, appended after its last slot, with C at the
-// question keeping the source records.
+// question keeping the source records; and a copy stopped by a key part way.
 #include <string>
 #include <vector>
 
@@ -64,6 +64,36 @@ TEST_F(E2eTest, TransferMovesTheMarkedRecordsAndCopyAppendsToTheTarget) {
   ASSERT_TRUE(kept.readable);
   EXPECT_EQ(Problems(store::CheckImage(kept.image)), "");
   EXPECT_EQ(kept.image.lookup->free_count, 3);  // A and D still there
+}
+
+// A key two records into the copy: what was copied is a sound Database without the join to
+// the record it never reached, and nothing is deleted although the check box asked for it.
+TEST_F(E2eTest, AStoppedCopyLeavesASoundTargetAndDeletesNothing) {
+  MakeDatabase("D:\\TEST", {{"T", "A", 1, 1, 1990, "", "", {}},
+                            {"T", "B", 2, 1, 1990, "", "", {4}},
+                            {"T", "C", 2, 1, 1990, "", "", {}},
+                            {"T", "D", 0, 0, 0, "", "", {}},
+                            {"T", "E", 3, 1, 1990, "", "", {1}}});
+  std::string script = kMarkAndTrans;
+  script +=
+      "key E\ntype D:\\OUT\nkey Enter\nkey Enter\nkey T\ninterrupt 2\nkey Y\nsnap stopped\n"
+      "key Z\nkey M\nkey X\n";
+  EXPECT_EQ(Run("qdmain", {"D:\\TEST", "/ALL", kLaunch}, script).exit_code, 0);
+
+  const Snapshot stopped = Snap("stopped");
+  ASSERT_TRUE(stopped.ok);
+  EXPECT_TRUE(
+      ShowsText(stopped, kLeft, kFirstRow, "DONE - Deletion not requested", kBackground, kBoxFace));
+  const store::LoadedDatabase out = LoadDatabase("D:\\OUT");
+  ASSERT_TRUE(out.readable) << out.error;
+  EXPECT_EQ(Problems(store::CheckImage(out.image)), "");
+  ASSERT_EQ(out.image.index.size(), 2u);
+  EXPECT_EQ(out.image.index[1].key.Get(), "C");
+  EXPECT_EQ(out.image.data[0].joins[0], store::kNone);  // E was never copied
+  const store::LoadedDatabase source = LoadDatabase("D:\\TEST");
+  ASSERT_TRUE(source.readable);
+  EXPECT_EQ(Problems(store::CheckImage(source.image)), "");
+  EXPECT_EQ(source.image.lookup->free_count, store::kNone);
 }
 
 }  // namespace
