@@ -387,6 +387,19 @@ TEST_F(CopyTest, FullDiskRemovesANewTarget) {
   EXPECT_TRUE(Files("OUT").empty());
 }
 
+// The layer's full disk never gives space back, so the LookupFile's own rewrite fails there
+// too; on a real disk the files cut back have made room for it again.
+TEST_F(CopyTest, FullDiskCutsAnExistingTargetsFilesBack) {
+  MakeTarget("OUT", 5);
+  const auto before = Files("OUT");
+  auto faults = Faults();
+  faults->FillAfter(2048 + 58);  // the claim and one IndexEntry
+  EXPECT_EQ(Copy("D:\\OUT", {0, 1, 2, 3}).failure, CopyFailure::kFileProblem);
+  const auto after = Files("OUT");
+  EXPECT_EQ(after.at(".QDI"), before.at(".QDI"));
+  EXPECT_EQ(after.at(".QDD"), before.at(".QDD"));
+}
+
 TEST_F(CopyTest, PowerCutAfterTheClaimLeavesTheTargetClaimedAndOtherwiseUnchanged) {
   MakeTarget("OUT", 3);
   const auto before = Files("OUT");
