@@ -399,8 +399,10 @@ CopyResult CopyRecords(Database& source, std::string_view target, std::span<cons
     result.failure = CopyFailure::kSourceFailed;
     return result;
   }
+  // Read in blocks, the records kept move to the front of pre, which then becomes the list.
   std::vector<Record> records;
-  records.reserve(order.size());
+  if (!in_blocks) records.reserve(order.size());
+  std::size_t kept = 0;
   std::vector<int16_t> new_slot(kMaxSlots, kNone);
   for (std::size_t i = 0; i < order.size(); ++i) {
     const int16_t slot = order[i];
@@ -413,16 +415,22 @@ CopyResult CopyRecords(Database& source, std::string_view target, std::span<cons
     } else if (!IsLive(in_blocks ? pre[i] : record)) {
       ++result.passed_over;
     } else {
-      new_slot[static_cast<std::size_t>(slot)] = static_cast<int16_t>(out.start() + records.size());
-      records.push_back(in_blocks ? pre[i] : record);
-      if (records.size() % 100 == 0 && hooks.progress) {
-        hooks.progress(static_cast<int>(records.size()));
+      new_slot[static_cast<std::size_t>(slot)] = static_cast<int16_t>(out.start() + kept);
+      if (in_blocks) {
+        if (kept != i) pre[kept] = pre[i];
+      } else {
+        records.push_back(record);
       }
+      if (++kept % 100 == 0 && hooks.progress) hooks.progress(static_cast<int>(kept));
     }
     if (i + 1 < order.size() && hooks.stop && hooks.stop()) {
       result.stopped = true;
       break;
     }
+  }
+  if (in_blocks) {
+    pre.resize(kept);
+    records = std::move(pre);
   }
 
   LookupTable& lookup = out.lookup();
