@@ -7,6 +7,7 @@
 #include "listscreen/paste_buffer.h"
 #include "listscreen/redate.h"
 #include "listscreen/remove_items.h"
+#include "listscreen/transfer.h"
 #include "session/joins.h"
 #include "store/database.h"
 #include "store/values.h"
@@ -519,6 +520,13 @@ bool ListScreen::Run(Command command) {
       DrawWholeScreen();
       return true;
     case Command::kTrans:
+      if (const TransferResult moved = TransferMarked(s_, home_); moved.deleted) {
+        home_ = moved.home_item;  // where HomeItem is once the deleted items are gone
+        ShowPageOf(home_);
+      } else {
+        DrawPage();
+      }
+      return true;
     case Command::kExport:
     case Command::kSort:
     case Command::kPickLists:
