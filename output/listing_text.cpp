@@ -26,25 +26,39 @@ constexpr std::string_view kLegend[] = {
 
 const std::string kRule70(70, '_');
 
-// Blanks appended up to a length (none when the text is that long already).
-void PadTo(std::string& line, std::size_t length) {
-  if (line.size() < length) line.append(length - line.size(), ' ');
+template <std::size_t N>
+std::string_view View(const store::Text<N>& text) {
+  return {reinterpret_cast<const char*>(text.chars.data()), text.size()};
+}
+
+// The decimal digits of value (at least 0) into out, the last at out[15]; gives how many.
+std::size_t Digits(int value, char (&out)[16]) {
+  std::size_t n = 0;
+  do {
+    out[15 - n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  return n;
 }
 
 // value with zeros in front up to width characters; a minus sign stays in front.
-void AppendZeroPadded(std::string& out, int value, std::size_t width) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  std::size_t room = value < 0 ? width - 1 : width;
-  if (digits.size() < room) digits.insert(0, room - digits.size(), '0');
-  if (value < 0) out += '-';
-  out += digits;
+void AppendZeroPadded(ListingText& text, int value, std::size_t width) {
+  char digits[16];
+  const std::size_t count = Digits(value < 0 ? -value : value, digits);
+  if (value < 0) {
+    text.Append('-');
+    --width;
+  }
+  for (std::size_t n = count; n < width; ++n) text.Append('0');
+  text.Append(std::string_view(digits + 16 - count, count));
 }
 
-// value with blanks in front up to width characters.
-void AppendRightAligned(std::string& out, int value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() < width) out.append(width - digits.size(), ' ');
-  out += digits;
+// value (at least 0) with blanks in front up to width characters.
+void AppendRightAligned(ListingText& text, int value, std::size_t width) {
+  char digits[16];
+  const std::size_t count = Digits(value, digits);
+  for (std::size_t n = count; n < width; ++n) text.Append(' ');
+  text.Append(std::string_view(digits + 16 - count, count));
 }
 
 void AppendDate(ListingText& text, const store::IndexEntry& index) {
@@ -54,14 +68,14 @@ void AppendDate(ListingText& text, const store::IndexEntry& index) {
     return;
   }
   const bool month_first = style.order == config::DateOrder::US;
-  std::string line;
-  if (style.reversed) line = month_first ? "[US] " : "[UK] ";
-  AppendZeroPadded(line, month_first ? index.month : index.day, 2);
-  line += '/';
-  AppendZeroPadded(line, month_first ? index.day : index.month, 2);
-  line += '/';
-  AppendZeroPadded(line, index.year, 4);
-  text.Line(line);
+  text.BeginLine();
+  if (style.reversed) text.Append(month_first ? "[US] " : "[UK] ");
+  AppendZeroPadded(text, month_first ? index.month : index.day, 2);
+  text.Append('/');
+  AppendZeroPadded(text, month_first ? index.day : index.month, 2);
+  text.Append('/');
+  AppendZeroPadded(text, index.year, 4);
+  text.EndLine();
 }
 
 void AppendKeyAndTopic(ListingText& text, const store::IndexEntry& index,
@@ -70,13 +84,14 @@ void AppendKeyAndTopic(ListingText& text, const store::IndexEntry& index,
     if (!text.style().compact) text.EmptyLine();
     return;
   }
-  std::string line = index.key.Get();
+  text.BeginLine();
+  text.Append(View(index.key));
   if (data.topic.size() != 0) {
-    line += "  ";
-    PadTo(line, 50);
-    line += data.topic.Get();
+    text.Append("  ");
+    text.PadTo(50);
+    text.Append(View(data.topic));
   }
-  text.Line(line);
+  text.EndLine();
 }
 
 void AppendNotes(ListingText& text, const store::DataRecord& data) {
@@ -86,23 +101,25 @@ void AppendNotes(ListingText& text, const store::DataRecord& data) {
   const bool any = std::any_of(notes.begin(), notes.end(), [](auto* n) { return n->size() != 0; });
   if (any || !compact) text.EmptyLine();
   for (const auto* note : notes) {
-    if (note->size() != 0) {
-      text.Line(note->Get());
-    } else if (!compact) {
-      text.EmptyLine();
-    }
+    if (note->size() != 0 || !compact) text.Line(View(*note));
   }
 }
 
 void AppendJoins(ListingText& text, const store::DataRecord& data) {
-  std::string line;
+  bool first = true;
   for (const int16_t join : data.joins) {
     if (join == store::kNone) continue;
-    line += line.empty() ? "SEE:    " : ", ";
-    AppendRightAligned(line, join + 1, 5);
+    if (first) {
+      text.BeginLine();
+      text.Append("SEE:    ");
+      first = false;
+    } else {
+      text.Append(", ");
+    }
+    AppendRightAligned(text, join + 1, 5);
   }
-  if (!line.empty()) {
-    text.Line(line);
+  if (!first) {
+    text.EndLine();
   } else if (!text.style().compact) {
     text.EmptyLine();
   }
@@ -113,38 +130,42 @@ void AppendSupplements(ListingText& text, const store::DataRecord& data) {
       data.supp3.size() == 0) {
     return;
   }
-  std::string line = data.supp1.Get();
-  PadTo(line, 25);
-  line += data.supp2.Get();
-  PadTo(line, 50);
-  line += data.supp3.Get();
-  text.Line(line);
+  text.BeginLine();
+  text.Append(View(data.supp1));
+  text.PadTo(25);
+  text.Append(View(data.supp2));
+  text.PadTo(50);
+  text.Append(View(data.supp3));
+  text.EndLine();
 }
 
 void AppendProgram(ListingText& text, const store::DataRecord& data) {
   const bool compact = text.style().compact;
   if (data.program.size() == 0) {
     if (!compact) text.EmptyLine();
-  } else if (compact) {
-    std::string line = "CMD: ";
-    line += CompactProgramName(data.program.Get());
-    line += "   ";
-    line += data.parameters.Get();
-    text.Line(line);
   } else {
-    std::string line = "PGM:   ";
-    line += data.program.Get();
-    text.Line(line);
+    text.BeginLine();
+    if (compact) {
+      text.Append("CMD: ");
+      text.Append(CompactProgramName(View(data.program)));
+      text.Append("   ");
+      text.Append(View(data.parameters));
+    } else {
+      text.Append("PGM:   ");
+      text.Append(View(data.program));
+    }
+    text.EndLine();
   }
   if (compact) return;
   if (data.parameters.size() == 0) {
     text.EmptyLine();
     return;
   }
-  std::string line = "ARG:  \"";
-  line += data.parameters.Get();
-  line += '"';
-  text.Line(line);
+  text.BeginLine();
+  text.Append("ARG:  \"");
+  text.Append(View(data.parameters));
+  text.Append('"');
+  text.EndLine();
 }
 
 }  // namespace
@@ -161,11 +182,19 @@ ListingStyle StyleFromSettings(const config::Settings& settings) {
 ListingText::ListingText(const ListingStyle& style)
     : style_(style), margin_(static_cast<std::size_t>(std::clamp(style.margin, 0, 60)), ' ') {}
 
-void ListingText::Line(std::string_view text) {
-  bytes_ += margin_;
-  bytes_ += text.substr(0, kMaxListingLine - margin_.size());
-  bytes_ += "\r\n";
+void ListingText::EndLine() {
+  if (size_ - line_start_ > kMaxListingLine) size_ = line_start_ + kMaxListingLine;
+  Put("\r\n", 2);
   ++page_lines_;
+}
+
+void ListingText::Grow(std::size_t at_least) {
+  std::size_t capacity = capacity_ == 0 ? 64 * 1024 : capacity_;
+  while (capacity < at_least) capacity *= 2;
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 void ListingText::FormFeedLine() {
@@ -219,12 +248,14 @@ void AppendRecord(ListingText& text, int slot, const store::IndexEntry& index,
     AppendSupplements(text, data);
     AppendProgram(text, data);
   }
-  std::string rule(50, '_');
-  rule += '[';
-  AppendRightAligned(rule, slot + 1, 5);
-  rule += ']';
-  rule.append(13, '_');
-  text.Line(rule);
+  static const std::string kRule50(50, '_'), kRule13(13, '_');
+  text.BeginLine();
+  text.Append(kRule50);
+  text.Append('[');
+  AppendRightAligned(text, slot + 1, 5);
+  text.Append(']');
+  text.Append(kRule13);
+  text.EndLine();
 }
 
 void AppendTrailer(ListingText& text) {
@@ -232,14 +263,14 @@ void AppendTrailer(ListingText& text) {
   text.Line("\x1a");
 }
 
-std::string CompactProgramName(std::string_view program) {
+std::string_view CompactProgramName(std::string_view program) {
   const std::size_t slash = program.rfind('\\');
   if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
   const std::size_t dot = program.find('.');
   if (dot != std::string_view::npos && program.size() > dot + 4) {
     program = program.substr(0, dot + 4);
   }
-  return std::string(program.substr(0, 12));
+  return program.substr(0, 12);
 }
 
 }  // namespace output

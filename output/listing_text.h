@@ -9,6 +9,8 @@
 //   ... text.bytes() goes to the file; text.ClearBytes() keeps the page count going.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,21 +53,63 @@ class ListingText {
   explicit ListingText(const ListingStyle& style);
 
   // The margin, then text (the whole line cut to 255 characters), then CR LF.
-  void Line(std::string_view text);
+  void Line(std::string_view text) {
+    BeginLine();
+    Append(text);
+    EndLine();
+  }
   void EmptyLine() { Line({}); }
+  // A line built in place: BeginLine puts the margin down, Append and PadTo add its text,
+  // EndLine cuts it to 255 characters and ends it. The pieces are small and many (a FULL
+  // listing of 32,000 records is some 400,000 lines), so they are copied into a buffer of
+  // our own that always has room for a whole line, rather than appended to a string one
+  // call at a time.
+  void BeginLine() {
+    Room(kLineRoom);
+    line_start_ = size_;
+    Put(margin_.data(), margin_.size());
+  }
+  void Append(std::string_view text) {
+    Room(text.size());
+    Put(text.data(), text.size());
+  }
+  void Append(char c) { data_[size_++] = c; }
+  // Blanks up to a length of the line's text (the margin not counted).
+  void PadTo(std::size_t length) {
+    const std::size_t now = size_ - line_start_ - margin_.size();
+    if (now >= length) return;
+    std::memset(data_.get() + size_, ' ', length - now);
+    size_ += length - now;
+  }
+  void EndLine();
   // A line holding only a form feed; the page starts again.
   void FormFeedLine();
 
   const ListingStyle& style() const { return style_; }
-  const std::string& bytes() const { return bytes_; }
-  void ClearBytes() { bytes_.clear(); }
+  std::string_view bytes() const { return {data_.get(), size_}; }
+  void ClearBytes() { size_ = 0; }
   int page_lines() const { return page_lines_; }
   void StartPage() { page_lines_ = 0; }
 
  private:
+  // What may follow the last check of room without one of its own: a margin, a padding, a
+  // character, CR LF (every Append of text checks again).
+  static constexpr std::size_t kLineRoom = 2 * kMaxListingLine + 2 * kMaxListingMargin;
+  // At least `bytes` more beyond the line room fit.
+  void Room(std::size_t bytes) {
+    if (size_ + bytes + kLineRoom > capacity_) Grow(size_ + bytes + kLineRoom);
+  }
+  void Grow(std::size_t at_least);
+  void Put(const char* bytes, std::size_t n) {
+    std::memcpy(data_.get() + size_, bytes, n);
+    size_ += n;
+  }
+
   ListingStyle style_;
   std::string margin_;
-  std::string bytes_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+  std::size_t line_start_ = 0;
   int page_lines_ = 0;
 };
 
@@ -80,7 +124,7 @@ void AppendRecord(ListingText& text, int slot, const store::IndexEntry& index,
 void AppendTrailer(ListingText& text);
 
 // The program's file name as a compact listing shows it: no directory, at most three
-// characters after the first dot, at most 12 in all.
-std::string CompactProgramName(std::string_view program);
+// characters after the first dot, at most 12 in all (a part of program).
+std::string_view CompactProgramName(std::string_view program);
 
 }  // namespace output
