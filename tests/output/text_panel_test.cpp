@@ -13,6 +13,7 @@
 #include "output/listing_writer.h"
 #include "platform/dos/fault_drive.h"
 #include "tests/output/listing_fixture.h"
+#include "tests/support/numbered.h"
 #include "tests/support/queued_keys.h"
 
 namespace {
@@ -147,6 +148,25 @@ TEST_F(ViewTest, ThePanelRefusesWhatHasNothingToList) {
   output::RunTextPanel(s());
   EXPECT_EQ(device_.beeps, 3);
   EXPECT_FALSE(fs::exists(HostFile("TEST.LST")));
+}
+
+TEST_F(ViewTest, AKeyDuringThePanelsListingStopsItAtTheProgressCount) {
+  store::Record r = store::BlankRecord();
+  for (int i = 0; i < 250; ++i) {
+    r.index.key.Set(test_support::Numbered("R", i));
+    Add(r);
+  }
+  device_.interrupt_at = 1;  // a key at the first look, after 100 records
+  test_support::QueueKeys(device_, {"M", "F", "C"});
+  output::RunTextPanel(s());
+  const std::string listing = ReadHostFile("TEST.LST");
+  std::size_t rules = 0;
+  for (std::size_t at = listing.find("_["); at != std::string::npos;
+       at = listing.find("_[", at + 1)) {
+    ++rules;
+  }
+  EXPECT_EQ(rules, 100u);
+  EXPECT_TRUE(listing.ends_with("    \f\r\n    \x1a\r\n"));
 }
 
 }  // namespace
