@@ -101,6 +101,7 @@ class ListingText {
   }
   void Grow(std::size_t at_least);
   void Put(const char* bytes, std::size_t n) {
+    if (n == 0) return;  // an empty view may hold no pointer at all
     std::memcpy(data_.get() + size_, bytes, n);
     size_ += n;
   }
