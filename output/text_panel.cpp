@@ -51,14 +51,12 @@ void DrawPanel(session::Session& s) {
   std::string print = "PRINT a listing   (";
   print += '\x1a';
   print += "PRN: device)";
-  std::string erase = "ERASE the listing (";
-  erase += s.db.name;
-  erase += ".LST)";
   const std::array<std::pair<std::string, uint8_t>, 4> lines{{
       {"MAKE  a listing   (simple ASCII)", kBoxText},
       {"VIEW  in a window (whole screen)", kBoxWarning},
       {print, kBoxText},
-      {erase, kBoxWarning},
+      // "DBasName" stands in the text as it is, as in the open-failure question.
+      {"ERASE the listing (DBasName.LST)", kBoxWarning},
   }};
   int y = kFirstLineY;
   for (const auto& [text, colour] : lines) {
