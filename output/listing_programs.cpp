@@ -21,6 +21,16 @@ void ReturnToGraphics(session::Session& s) {
   if (!ui::OpenGraphics(s.tk())) s.tk().device.RequestQuit(quit::Cause::kDisplayLost);
 }
 
+// A name as one argument of a command tail, which is split at blanks: a host directory
+// reached through a drive letter may hold blanks that DOS names never do.
+std::string OneArgument(const std::string& name) {
+  if (name.find(' ') == std::string::npos) return name;
+  std::string quoted = "\"";
+  quoted += name;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace
 
 PrintOutcome PrintListing(session::Session& s, ListingKind kind, ListingProgress& progress) {
@@ -35,7 +45,7 @@ PrintOutcome PrintListing(session::Session& s, ListingKind kind, ListingProgress
     s.dos.Run(comspec, "/C cls");
     s.dos.Run(comspec, "/C echo Copying listing to printer - please wait...");
     std::string tail = "/C copy ";
-    tail += copy;
+    tail += OneArgument(copy);
     tail += " prn:";
     printed = s.dos.Run(comspec, tail);
     ReturnToGraphics(s);
@@ -63,7 +73,7 @@ ViewOutcome ViewListing(session::Session& s) {
     return ViewOutcome::kRefused;
   }
   LeaveGraphics(s);
-  const dos::ExecResult run = s.dos.Run(viewer, config::FullPath(s.dos, listing));
+  const dos::ExecResult run = s.dos.Run(viewer, OneArgument(config::FullPath(s.dos, listing)));
   ReturnToGraphics(s);
   return run.error == dos::kOk ? ViewOutcome::kShown : ViewOutcome::kCannotRun;
 }

@@ -88,6 +88,19 @@ TEST_F(PrintTest, ACopyThatCannotBeWrittenIsNeverPrinted) {
   EXPECT_FALSE(fs::exists(HostFile("TEST.QD$")));
 }
 
+TEST_F(PrintTest, ANameWithABlankReachesThePrinterAsOneArgument) {
+  // A host directory with a blank in it, reached through the drive letter.
+  fs::create_directories(temp_->root / "d" / "MY DIR");
+  const std::string directory = s().db.directory;
+  s().db.directory = "D:\\MY DIR\\";
+  output::SilentProgress quiet;
+  const output::PrintOutcome out = output::PrintListing(s(), ListingKind::kItem, quiet);
+  s().db.directory = directory;
+  EXPECT_TRUE(out.printed);
+  EXPECT_NE(Printed().find("Database D:\\MY DIR\\TEST"), std::string::npos);
+  EXPECT_FALSE(fs::exists(temp_->root / "d" / "MY DIR" / "TEST.QD$"));
+}
+
 class ViewTest : public listing_test::ListingTest {
  protected:
   void SetUp() override {
