@@ -169,7 +169,7 @@ TEST_F(ListingFileTest, ItemSpacedPrintCopyWithoutAMargin) {
   EXPECT_EQ(ReadHostFile("TEST.QD$"), Lines(lines, 0));
 }
 
-// Record blocks of one record each, as the Part's cases give them.
+// Record blocks of one record each: the date forms and the compact program names.
 TEST(ListingRecordTest, DatesAndProgramNames) {
   struct Case {
     const char* what;
