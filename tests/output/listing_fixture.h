@@ -34,7 +34,13 @@ class ListingDevice : public video::HeadlessDevice {
     if (checks == interrupt_at) PushKey(input::KeyFromChar(' '));
     HeadlessDevice::LongOperationCheck();
   }
+  // The screen given up for an outside program.
+  void LeaveGraphics() override {
+    ++leaves;
+    HeadlessDevice::LeaveGraphics();
+  }
   int beeps = 0;
+  int leaves = 0;
   int checks = 0;
   int interrupt_at = 0;
 };

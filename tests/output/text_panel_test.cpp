@@ -55,6 +55,7 @@ TEST_F(PrintTest, TheCopyReachesThePrinterAndIsErasedAfterwards) {
   const output::PrintOutcome out = output::PrintListing(s(), ListingKind::kFull, quiet);
   EXPECT_TRUE(out.printed);
   EXPECT_TRUE(out.left_graphics);
+  EXPECT_EQ(device_.leaves, 1);
   EXPECT_TRUE(s().tk().graphics_open);  // and back again
   EXPECT_TRUE(shell().operations.empty());
   EXPECT_FALSE(fs::exists(HostFile("TEST.QD$")));
@@ -127,6 +128,7 @@ TEST_F(ViewTest, ViewErasesAndRefusals) {
   std::string argument;
   std::getline(viewed, argument);
   EXPECT_EQ(argument, "D:\\TEST.LST");
+  EXPECT_EQ(device_.leaves, 1);  // only for the viewer that ran
   EXPECT_TRUE(s().tk().graphics_open);
   // A viewer that is there but cannot be started: the screen comes back all the same.
   fs::permissions(HostFile("VIEWER.COM"), fs::perms::owner_read | fs::perms::owner_write);
