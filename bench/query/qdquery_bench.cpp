@@ -96,7 +96,9 @@ struct Fixture {
     store::CloseDatabase(bench->db);
     if (sqlite3)
       Run("sqlite3 " + Quoted(sqlite.string()) + " < " + Quoted((dir / "records.sql").string()));
-    Run(Query("--format json") + " > " + Quoted(json.string()));
+    if (std::system((Query("--format json") + " > " + Quoted(json.string())).c_str()) != 0) {
+      json.clear();
+    }
   }
   std::string Query(const std::string& question) const {
     return Quoted(qdquery) + " " + Quoted((dir / "d" / "BENCH").string()) + " " + question;
@@ -164,6 +166,10 @@ BENCHMARK(BM_SearchEntire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 void BM_JsonExport(benchmark::State& state) {
   Fixture& f = Shared();
+  if (f.json.empty()) {
+    state.SkipWithError("qdquery could not write the export");
+    return;
+  }
   double q = 0, floor = 0;
   for (auto _ : state) {
     const double seconds = Fixture::Run(f.Query("--format json"));

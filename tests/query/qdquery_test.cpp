@@ -2,6 +2,7 @@
 // import with its refusals, and the round trip of an export through an import.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,6 +111,7 @@ TEST_F(QdQueryTest, QuestionsFindWhatThePanelsFind) {
       {{"--topic", "telex"}, {2}},
       {{"--date", "25/12/1995"}, {7}},
       {{"--date", "25/12/*"}, {3, 7}},
+      {{"--date", "25/12"}, {3}},  // no year asked: the records of that day without one
       {{"--date", "*/03/1996"}, {1, 2}},
       {{"--date", "12/25/1995", "--us"}, {7}},
       {{"--range", "19960101-19960331"}, {1, 2, 11, 12}},
@@ -273,6 +275,8 @@ TEST_F(QdQueryTest, AFailedImportKeepsNothing) {
       {"line break", header + "\"two\nlines\",b,\n", "line 2, column 1: a line break"},
       {"unclosed quote", header + "\"open,b,\n", "line 2, column 1: a quoted field is not closed"},
       {"short row", header + "a,b\n", "line 2, column 1: not as many fields"},
+      {"10 MB in one field", header + "a," + std::string(10 << 20, 't') + ",\n",
+       "line 2, column 3: longer than the 20 characters of topic"},
   };
   const std::string before = Files();
   for (const Case& c : cases) {
@@ -289,6 +293,53 @@ TEST_F(QdQueryTest, AFailedImportKeepsNothing) {
   EXPECT_EQ(cut.exit_code, query::kFound) << cut.err;
   EXPECT_EQ(Q({"--key", "kkk", "--format", "tsv", "--fields", "key,date"}).out,
             "key\tdate\n" + std::string(48, 'k') + "\t1996-02-29\n");
+}
+
+// A Database of 32,000 records takes no more: the import stops before anything is stored.
+TEST_F(QdQueryTest, AFullDatabaseTakesNoImport) {
+  session::Session& s = *ts_.session;
+  ASSERT_TRUE(store::ReopenDatabase(s.db));
+  store::Record r = store::BlankRecord();
+  r.index.key.Set("filler");
+  s.list->Clear();
+  while (s.db.slot_count < 32000) ASSERT_TRUE(store::AddRecord(s.db, r, *s.list).has_value());
+  ASSERT_TRUE(store::CloseDatabase(s.db));
+  const std::string before = Files();
+  Put("IN.CSV", "key\none\n");
+  const query::QueryRun run = Q({"--import", "D:\\IN.CSV"});
+  EXPECT_EQ(run.exit_code, query::kFailed);
+  EXPECT_NE(run.err.find("line 2, column 1: the Database is full"), std::string::npos) << run.err;
+  EXPECT_EQ(Files(), before);
+}
+
+// What the formats write is read back by an independent reader: Python's csv and json modules.
+TEST_F(QdQueryTest, CsvAndJsonAreReadBackByPython) {
+  if (std::system("python3 -c 'import csv, json' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "python3 with its csv and json modules is not installed";
+  }
+  const fs::path dir = ts_.root / "d";
+  for (const std::string format : {"csv", "json", "jsonl"}) {
+    std::ofstream(dir / ("all." + format), std::ios::binary) << Q({"--format", format}).out;
+  }
+  std::ofstream(dir / "check.py") << R"(import csv, json, sys
+rows = list(csv.DictReader(open(sys.argv[1] + "/all.csv", newline="", encoding="utf-8")))
+array = json.load(open(sys.argv[1] + "/all.json", encoding="utf-8"))
+lines = [json.loads(l) for l in open(sys.argv[1] + "/all.jsonl", encoding="utf-8")]
+assert len(rows) == len(array) == len(lines) == 11, (len(rows), len(array), len(lines))
+assert array == lines
+for row, obj in zip(rows, array):
+    assert int(row["record"]) == obj["record"]
+    assert (row["date"] or None) == obj["date"]
+    assert row["joins"] == " ".join(str(n) for n in obj["joins"])
+    for name in ("key", "topic", "supp1", "note1", "program", "parameters"):
+        assert row[name] == obj[name], (name, row[name], obj[name])
+assert array[0]["key"] == "Smith, Ann" and array[2]["joins"] == [7]
+assert array[9]["key"] == "Caf\u00e9 au lait" and array[4]["date"] is None
+print("ok")
+)";
+  const std::string command =
+      "python3 '" + (dir / "check.py").string() + "' '" + dir.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST_F(QdQueryTest, AnImportIsRefusedWhileAnotherProgramHasTheDatabase) {
