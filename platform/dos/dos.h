@@ -57,6 +57,15 @@ struct DirEntry {
   uint64_t size_bytes = 0;
 };
 
+// Where the suite's files are, found from the directory of the running program: an installed
+// suite (<prefix>/bin, <prefix>/lib/quilldex, <prefix>/share/quilldex) or a build tree (every
+// program in <build>/bin, the data files in <build>/data). No path is compiled in.
+struct SuiteLayout {
+  std::string bin_dir, lib_dir, data_dir;
+  bool installed = false;
+};
+SuiteLayout FindSuiteLayout(const std::string& program_directory);
+
 struct ExecResult {
   Error error = kOk;  // the DOS error when the program could not be started
   int exit_code = 0;  // the program's exit code when error == kOk
@@ -192,6 +201,10 @@ class Machine {
   // pointing right is left alone; QUILLDEX.INI is never touched. Returns the first failure
   // (kInvalidDrive without a C:, kAccessDenied when C: is no host directory).
   Error SetUpPrefix(const std::string& bin_dir, const std::string& data_dir);
+  // The same for programs in two directories: each program's link goes to bin_dir when it is
+  // there, else to lib_dir (an installed suite keeps the programs nobody starts by hand apart).
+  Error SetUpPrefix(const std::string& bin_dir, const std::string& lib_dir,
+                    const std::string& data_dir);
 
   // --- test support ---------------------------------------------------------------------
   // Sees every operation on every drive of this machine before it runs, with the drive's name

@@ -79,7 +79,25 @@ Error MakeLink(const std::string& link_path, const std::string& target) {
 
 }  // namespace
 
+SuiteLayout FindSuiteLayout(const std::string& program_directory) {
+  SuiteLayout layout;
+  const std::string bin = internal::NormalizeHostPath(program_directory, "/");
+  const std::string above = bin == "/" ? "" : bin.substr(0, bin.rfind('/'));
+  struct stat st;
+  const std::string share = above + "/share/quilldex";
+  layout.installed = stat(share.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  layout.bin_dir = bin;
+  layout.lib_dir = layout.installed ? above + "/lib/quilldex" : bin;
+  layout.data_dir = layout.installed ? share : above + "/data";
+  return layout;
+}
+
 Error Machine::SetUpPrefix(const std::string& bin_dir, const std::string& data_dir) {
+  return SetUpPrefix(bin_dir, bin_dir, data_dir);
+}
+
+Error Machine::SetUpPrefix(const std::string& bin_dir, const std::string& lib_dir,
+                           const std::string& data_dir) {
   const auto drive = drives_.find('C');
   if (drive == drives_.end()) return kInvalidDrive;
   const std::optional<std::string> root = drive->second->HostRoot();
@@ -94,10 +112,14 @@ Error Machine::SetUpPrefix(const std::string& bin_dir, const std::string& data_d
   if (stat(prefix.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
 
   const std::string bin = internal::NormalizeHostPath(bin_dir, host_.working_directory);
+  const std::string lib = internal::NormalizeHostPath(lib_dir, host_.working_directory);
   const std::string data = internal::NormalizeHostPath(data_dir, host_.working_directory);
   Error first_failure = kOk;
   for (const PrefixLink& link : kLinks) {
-    const std::string target = internal::JoinHost(link.in_bin ? bin : data, link.host_name);
+    std::string target = internal::JoinHost(link.in_bin ? bin : data, link.host_name);
+    if (link.in_bin && lib != bin && access(target.c_str(), F_OK) != 0) {
+      target = internal::JoinHost(lib, link.host_name);
+    }
     const Error e = MakeLink(internal::JoinHost(prefix.host, link.dos_name), target);
     if (e != kOk && first_failure == kOk) first_failure = e;
   }
