@@ -45,25 +45,25 @@ bool Collect(session::ItemList& list, bool matched, bool unmatched, int16_t slot
   return list.Append(slot);
 }
 
-// Every slot in slot order. The DataFile is read in blocks beside the IndexFile rather than one
+// Every slot in slot order, each given to `visit(slot, live, matched)`, which says whether to
+// go on. The DataFile is read in blocks beside the IndexFile rather than one
 // seek per record; where the two files disagree in length the record is read on its own, so a
-// short DataFile is reported as a read failure as a seek would be.
-bool ScanWholeFile(store::Database& db, session::ItemList& list, const WordMatcher& m,
-                   const SearchQuery& q) {
-  if (q.fields == SearchFields::kTopic) {
+// short DataFile is reported as a read failure as a seek would be. False after a failure.
+template <class Visit>
+bool EachOutcome(store::Database& db, const WordMatcher& m, SearchFields fields, Visit visit) {
+  if (fields == SearchFields::kTopic) {
     store::RecordScan scan(db, store::ScanParts::kData);
     while (scan.Next()) {
       const store::DataRecord& d = scan.data();
-      if (!Live(d.status)) continue;
-      if (!Collect(list, m.Matches(View(d.topic)), q.unmatched, static_cast<int16_t>(scan.slot())))
-        break;
+      const bool live = Live(d.status);
+      if (!visit(scan.slot(), live, live && m.Matches(View(d.topic)))) break;
     }
     return scan.end() != store::ScanEnd::kFailed;
   }
   store::RecordScan index_scan(db, store::ScanParts::kIndex);
   std::unique_ptr<store::RecordScan> data_scan;
   bool data_ended = false;
-  if (q.fields != SearchFields::kKey) {
+  if (fields != SearchFields::kKey) {
     data_scan = std::make_unique<store::RecordScan>(db, store::ScanParts::kData);
   }
   store::DataRecord single;
@@ -76,7 +76,10 @@ bool ScanWholeFile(store::Database& db, session::ItemList& list, const WordMatch
       data_here = !data_ended && data_scan->slot() == slot;
     }
     const store::IndexEntry& index = index_scan.index();
-    if (!Live(index.status)) continue;
+    if (!Live(index.status)) {
+      if (!visit(slot, false, false)) break;
+      continue;
+    }
     bool matched = IndexMatches(m, index);
     if (!matched && data_scan) {
       const store::DataRecord* d = &single;
@@ -85,33 +88,77 @@ bool ScanWholeFile(store::Database& db, session::ItemList& list, const WordMatch
       } else if (!store::ReadDataRecord(db, slot, single)) {
         return false;
       }
-      matched = DataMatches(m, q.fields, *d);
+      matched = DataMatches(m, fields, *d);
     }
-    if (!Collect(list, matched, q.unmatched, static_cast<int16_t>(slot))) break;
+    if (!visit(slot, true, matched)) break;
   }
   return index_scan.end() != store::ScanEnd::kFailed;
 }
 
-// The records of the previous list, in list order, each read on its own.
-bool ScanList(store::Database& db, session::ItemList& list, const WordMatcher& m,
-              const SearchQuery& q, const std::vector<int16_t>& input) {
+bool ScanWholeFile(store::Database& db, session::ItemList& list, const WordMatcher& m,
+                   const SearchQuery& q) {
+  return EachOutcome(db, m, q.fields, [&](int slot, bool live, bool matched) {
+    return !live || Collect(list, matched, q.unmatched, static_cast<int16_t>(slot));
+  });
+}
+
+// One record of the previous list read on its own: false after a failure; `live` false for a
+// deleted record.
+bool ListedOutcome(store::Database& db, const WordMatcher& m, SearchFields fields, int16_t slot,
+                   bool& live, bool& matched) {
   store::IndexEntry index;
   store::DataRecord data;
+  matched = false;
+  if (fields == SearchFields::kTopic) {
+    if (!store::ReadDataRecord(db, slot, data)) return false;
+    live = Live(data.status);
+    matched = live && m.Matches(View(data.topic));
+    return true;
+  }
+  if (!store::ReadIndexEntry(db, slot, index)) return false;
+  live = Live(index.status);
+  if (!live) return true;
+  matched = IndexMatches(m, index);
+  if (!matched && fields != SearchFields::kKey) {
+    if (!store::ReadDataRecord(db, slot, data)) return false;
+    matched = DataMatches(m, fields, data);
+  }
+  return true;
+}
+
+// A list holding at least this share of the slots is cheaper to answer from the block scan
+// than by a seek and read per entry (a read costs about eight times a record's share of a
+// block read).
+constexpr int kBlockScanShare = 8;
+
+// The records of the previous list, in list order. A short list reads each of them on its own;
+// a long one takes every record's outcome from the block scan first and then walks the list, so
+// that the records found and their order are those of the reads one by one. An entry the scan
+// did not reach (a slot past the end of the files) or one past SlotCount is still read on its
+// own, and answers or fails as it would there.
+bool ScanList(store::Database& db, session::ItemList& list, const WordMatcher& m,
+              const SearchQuery& q, const std::vector<int16_t>& input) {
+  enum : uint8_t { kUnread, kDeleted, kMatched, kUnmatched };
+  std::vector<uint8_t> outcome;
+  if (static_cast<int>(input.size()) * kBlockScanShare >= db.slot_count) {
+    outcome.assign(static_cast<std::size_t>(std::max(db.slot_count, 0)), kUnread);
+    const bool sound = EachOutcome(db, m, q.fields, [&](int slot, bool live, bool matched) {
+      if (slot >= db.slot_count) return false;
+      outcome[static_cast<std::size_t>(slot)] = !live ? kDeleted : matched ? kMatched : kUnmatched;
+      return true;
+    });
+    if (!sound) return false;
+  }
   for (const int16_t slot : input) {
-    bool matched = false;
-    if (q.fields == SearchFields::kTopic) {
-      if (!store::ReadDataRecord(db, slot, data)) return false;
-      if (!Live(data.status)) continue;
-      matched = m.Matches(View(data.topic));
-    } else {
-      if (!store::ReadIndexEntry(db, slot, index)) return false;
-      if (!Live(index.status)) continue;
-      matched = IndexMatches(m, index);
-      if (!matched && q.fields != SearchFields::kKey) {
-        if (!store::ReadDataRecord(db, slot, data)) return false;
-        matched = DataMatches(m, q.fields, data);
-      }
+    const std::size_t at = static_cast<std::size_t>(slot);
+    bool live = false, matched = false;
+    if (slot >= 0 && at < outcome.size() && outcome[at] != kUnread) {
+      live = outcome[at] != kDeleted;
+      matched = outcome[at] == kMatched;
+    } else if (!ListedOutcome(db, m, q.fields, slot, live, matched)) {
+      return false;
     }
+    if (!live) continue;
     if (!Collect(list, matched, q.unmatched, slot)) break;
   }
   return true;
