@@ -185,36 +185,51 @@ WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
     if (k.size() > kKeywordLength) k.resize(kKeywordLength);
   }
   std::erase_if(keywords_, [](const std::string& k) { return k.empty(); });
-  for (int c = 0; c < 256; ++c) class_[c] = fold_[c] == ' ' ? kBlank : kOther;
+  // Grouped by their first character, so that a word is compared only with the keywords that
+  // begin as it does (which of them matches does not matter, only whether one does).
+  std::stable_sort(keywords_.begin(), keywords_.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return static_cast<uint8_t>(a[0]) < static_cast<uint8_t>(b[0]);
+                   });
+  for (std::size_t j = keywords_.size(); j-- > 0;) {
+    const uint8_t first = static_cast<uint8_t>(keywords_[j][0]);
+    if (first_end_[first] == 0) first_end_[first] = static_cast<uint32_t>(j + 1);
+    first_begin_[first] = static_cast<uint32_t>(j);
+  }
+  for (int c = 0; c < 256; ++c) class_[c] = fold_[c] == ' ' ? kBlankBit : 0;
   for (const std::string& k : keywords_) {
     // A keyword is upper case; a word whose first character folds to its first matches it.
     for (int c = 0; c < 256; ++c) {
-      if (fold_[c] == static_cast<uint8_t>(k[0])) class_[c] = kStart;
+      if (fold_[c] == static_cast<uint8_t>(k[0])) class_[c] = kStartBit;
     }
   }
 }
 
 // First the word starts whose character some keyword begins with are marked, without a branch
-// per character; only there are the keywords compared. A keyword holds no blank and is at most
-// 16 characters long, so comparing it with a word's first characters stops at the word's end
-// and never reaches past the 16 that count.
+// per character and without one position waiting for the last: each character's two bits
+// (blank, keyword start) come from one table, and a start counts where the character before it
+// is a blank. Only there are the keywords compared. A keyword holds no blank and is at most 16
+// characters long, so comparing it with a word's first characters stops at the word's end and
+// never reaches past the 16 that count.
 bool WordMatcher::Matches(std::string_view text) const {
   static_assert(kExaminedLength <= 64);
   const std::size_t n = std::min(text.size(), kExaminedLength);
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  uint64_t starts = 0;
-  uint64_t after_blank = 1;
+  uint64_t blanks = 0, starts = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const uint8_t c = class_[p[i]];
-    starts |= (static_cast<uint64_t>(c == kStart) & after_blank) << i;
-    after_blank = c == kBlank;
+    const uint64_t bits = class_[p[i]];
+    blanks |= (bits & kBlankBit) << i;
+    starts |= (bits >> 1) << i;
   }
+  starts &= (blanks << 1) | 1;
   while (starts != 0) {
     const std::size_t i = static_cast<std::size_t>(std::countr_zero(starts));
     starts &= starts - 1;
-    for (const std::string& k : keywords_) {
+    const uint8_t first = fold_[p[i]];
+    for (uint32_t j = first_begin_[first]; j < first_end_[first]; ++j) {
+      const std::string& k = keywords_[j];
       if (k.size() > n - i) continue;
-      std::size_t c = 0;
+      std::size_t c = 1;  // the first characters agree
       while (c < k.size() && fold_[p[i + c]] == static_cast<uint8_t>(k[c])) ++c;
       if (c == k.size()) return true;
     }
