@@ -54,7 +54,7 @@ bool EachOutcome(store::Database& db, const WordMatcher& m, SearchFields fields,
   if (fields == SearchFields::kTopic) {
     store::RecordScan scan(db, store::ScanParts::kData);
     while (scan.Next()) {
-      const store::DataRecord& d = scan.data();
+      const store::StatusAndTopic d = store::DecodeStatusAndTopic(scan.data_bytes());
       const bool live = Live(d.status);
       if (!visit(scan.slot(), live, live && m.Matches(View(d.topic)))) break;
     }
