@@ -24,10 +24,11 @@ namespace {
 class LateKeysDevice : public video::HeadlessDevice {
  public:
   LateKeysDevice() : HeadlessDevice(nullptr) {}
+  // One late key per wait, so that each answers one question.
   void WaitForEvent() override {
     if (!late.empty() && release()) {
-      test_support::QueueKeys(*this, late);
-      late.clear();
+      test_support::QueueKeys(*this, {late.front()});
+      late.erase(late.begin());
     }
     HeadlessDevice::WaitForEvent();
   }
@@ -87,6 +88,23 @@ TEST_F(ReplacePanelTest, EditedTextsAndOptionsRunTheReplacement) {
   EXPECT_FALSE(retrieval::RunReplace(s()).ran);
   EXPECT_EQ(s().carried.replace_marks[4], 1);
   EXPECT_EQ(Key(), "a cow and a cow");
+}
+
+TEST_F(ReplacePanelTest, EachMatchIsAskedForOnTheRecord) {
+  // "cat" in the Key twice: the first updated, the second skipped.
+  test_support::QueueKeys(device_, {"E", "'cat", "Enter", "'cow", "Enter", "O"});
+  const uint8_t text = s().tk().colours.TextColor;
+  device_.late = {"U", "S", "Enter"};
+  device_.release = [&] {
+    // The answers while "UPDATE" stands beside its button, the closing count after them.
+    return AnyPixel(270, 85, 317, 93, text) || device_.late.size() == 1;
+  };
+  const retrieval::ReplaceOutcome out = retrieval::RunReplace(s());
+  EXPECT_TRUE(out.ran);
+  EXPECT_FALSE(out.result.aborted);
+  EXPECT_EQ(out.result.updated, 1);
+  EXPECT_EQ(Key(), "a cow and a cat");
+  EXPECT_TRUE(device_.late.empty());
 }
 
 TEST_F(ReplacePanelTest, EmptyReplaceTextReadsNothing) {
