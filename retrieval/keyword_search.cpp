@@ -216,10 +216,11 @@ bool WordMatcher::Matches(std::string_view text) const {
   const std::size_t n = std::min(text.size(), kExaminedLength);
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   uint64_t blanks = 0, starts = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  // From the last character back, so that each step shifts by one place only.
+  for (std::size_t i = n; i-- > 0;) {
     const uint64_t bits = class_[p[i]];
-    blanks |= (bits & kBlankBit) << i;
-    starts |= (bits >> 1) << i;
+    blanks = blanks * 2 + (bits & kBlankBit);
+    starts = starts * 2 + (bits >> 1);
   }
   starts &= (blanks << 1) | 1;
   while (starts != 0) {
