@@ -58,6 +58,7 @@ void Draw(session::Session& s, const ReplaceMatch& m) {
   ui::PointerHidden hidden(tk);
   session::DrawRecordPanelFrame(tk, s.settings);
   for (int n = 1; n <= session::kFieldCount; ++n) session::DrawRecordField(tk, fields, n);
+  if (!fields.program.text.empty()) ui::DrawText(tk, 445, 164, "*", tk.colours.UnderLines);
   const bool program_match = m.field == kProgramField || m.field == kParametersField;
   if (program_match) DrawProgramPanel(tk, fields);
 

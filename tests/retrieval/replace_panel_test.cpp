@@ -170,14 +170,17 @@ TEST_F(ReplacePanelTest, AskingShowsTheWholeRecordWithTheMatch) {
             retrieval::ReplaceAnswer::kSkip);
   EXPECT_TRUE(AnyPixel(55 + 16, 145, 55 + 39, 152, c.MessageColor));
   EXPECT_FALSE(AnyPixel(55, 145, 55 + 15, 152, c.MessageColor));
-  EXPECT_TRUE(AnyPixel(55, 95, 78, 102, c.TextColor));     // Topic
-  EXPECT_TRUE(AnyPixel(424, 85, 455, 92, c.TextColor));    // Supp1
-  EXPECT_TRUE(AnyPixel(55, 215, 86, 222, c.TextColor));    // NoteLine2
-  EXPECT_TRUE(AnyPixel(472, 145, 583, 152, c.TextColor));  // the date
-  EXPECT_EQ(Pixel(55, 157), c.UnderLines);                 // the panel's underlines
-  EXPECT_TRUE(AnyPixel(30, 74, 125, 81, c.TextColor));     // "RECORD 1"
-  EXPECT_TRUE(AnyPixel(270, 85, 317, 122, c.TextColor));   // UPDATE, SKIP, CANCEL
-  EXPECT_NE(Pixel(300, 165), ui::colour::kBlack);          // no program panel
+  EXPECT_TRUE(AnyPixel(55, 95, 78, 102, c.TextColor));   // Topic
+  EXPECT_TRUE(AnyPixel(424, 85, 455, 92, c.TextColor));  // Supp1
+  EXPECT_TRUE(AnyPixel(55, 215, 86, 222, c.TextColor));  // NoteLine2
+  // The first date part (" 3" or " 4") with a blank before it, not a nought.
+  EXPECT_FALSE(AnyPixel(472, 145, 479, 152, c.TextColor));
+  EXPECT_TRUE(AnyPixel(480, 145, 487, 152, c.TextColor));
+  EXPECT_EQ(Pixel(55, 157), c.UnderLines);                  // the panel's underlines
+  EXPECT_TRUE(AnyPixel(445, 164, 452, 171, c.UnderLines));  // the Program marker
+  EXPECT_TRUE(AnyPixel(30, 74, 125, 81, c.TextColor));      // "RECORD 1"
+  EXPECT_TRUE(AnyPixel(270, 85, 317, 122, c.TextColor));    // UPDATE, SKIP, CANCEL
+  EXPECT_NE(Pixel(300, 165), ui::colour::kBlack);           // no program panel
 
   // A match in the Program brings the program panel; a click answers, and the pointer comes
   // back to where that click was for the next question.
