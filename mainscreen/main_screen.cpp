@@ -26,6 +26,15 @@ void MainScreen::ClearFields() {
   session::MarkRecordAreaDrawnOver(session, activity::kNone);
 }
 
+// Not drawn: the Get panel is over the record area, and the MAIN screen draws the fields when
+// it comes back.
+void MainScreen::KeepAskedDate(const std::string& day, const std::string& month,
+                               const std::string& year) {
+  screen.fields.Day().text = day;
+  screen.fields.Month().text = month;
+  screen.fields[session::field::kYear].text = year;
+}
+
 session::JoinsView MainScreen::Joins() const {
   return {screen.joins.count, screen.joins.highlighted, screen.joins.origin};
 }

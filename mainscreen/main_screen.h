@@ -94,6 +94,8 @@ class MainScreen final : public session::MainScreenView {
   void RedateToToday() override;
   void ProgramBox(bool run_at_once) override;
   void FreeSpaceReport() override;
+  void KeepAskedDate(const std::string& day, const std::string& month,
+                     const std::string& year) override;
 };
 
 // Whether both halves of the record are marked live ("E").

@@ -96,7 +96,7 @@ DateFields DateFieldsAt(int x, bool day_first) {
 
 class GetPanel {
  public:
-  GetPanel(session::Session& s, DateTexts* asked_date)
+  GetPanel(session::Session& s, std::optional<DateTexts>* asked_date)
       : s_(s),
         asked_date_(asked_date),
         tk_(s.tk()),
@@ -438,7 +438,7 @@ class GetPanel {
   }
 
   session::Session& s_;
-  DateTexts* asked_date_;
+  std::optional<DateTexts>* asked_date_;
   ui::Toolkit& tk_;
   decltype(ui::DialogButtons::get)& b_;
   bool day_first_;
@@ -451,12 +451,19 @@ class GetPanel {
 }  // namespace
 
 session::GetOutcome RunGet(session::Session& s) {
-  return RunGet(s, nullptr);
+  return GetPanel(s, nullptr).Run();
 }
 
 session::GetOutcome RunGet(session::Session& s, DateTexts* asked_date) {
-  GetPanel panel(s, asked_date);
-  return panel.Run();
+  std::optional<DateTexts> asked;
+  const session::GetOutcome outcome = GetPanel(s, &asked).Run();
+  if (asked && asked_date != nullptr) *asked_date = *asked;
+  return outcome;
+}
+
+session::GetOutcome RunGet(session::Session& s, std::optional<DateTexts>& asked_date) {
+  asked_date.reset();
+  return GetPanel(s, &asked_date).Run();
 }
 
 }  // namespace retrieval

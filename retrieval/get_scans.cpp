@@ -85,7 +85,7 @@ bool TopicScan(store::Database& db, session::ItemList& list, std::string_view to
   ListRun run(list);
   store::RecordScan scan(db, store::ScanParts::kData);
   while (scan.Next()) {
-    const store::DataRecord& data = scan.data();
+    const store::StatusAndTopic data = store::DecodeStatusAndTopic(scan.data_bytes());
     if (data.status != store::kStatusDeleted && StartsWithUpper(data.topic, topic_text) &&
         !list.Append(static_cast<int16_t>(scan.slot()))) {
       break;  // the list is full

@@ -48,12 +48,14 @@ class WordMatcher {
   bool Matches(std::string_view text) const;
 
  private:
-  // What a character is to the word cutting: a blank, a character no keyword begins with, or
-  // one that some keyword begins with (upper-cased). Only words of the last kind are compared.
-  enum Class : uint8_t { kBlank, kOther, kStart };
+  // What a character is to the word cutting: a blank, a character some keyword begins with
+  // (upper-cased), or neither. Only words beginning with the second kind are compared.
+  static constexpr uint8_t kBlankBit = 1, kStartBit = 2;
   std::array<uint8_t, 256> fold_{};  // upper case, and blanks for the excluded characters
   std::array<uint8_t, 256> class_{};
-  std::vector<std::string> keywords_;
+  std::vector<std::string> keywords_;  // in the order of their first characters
+  // keywords_[first_begin_[c] .. first_end_[c]) are those beginning with the character c.
+  std::array<uint32_t, 256> first_begin_{}, first_end_{};
 };
 
 // Whether the record matches by the fields chosen, examining its texts in their order (Key,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "session/item_list.h"
 #include "store/chains.h"
+#include "store/record_scan.h"
 
 namespace retrieval {
 
@@ -18,6 +20,56 @@ std::string Folded(std::string text, bool case_sensitive) {
   }
   return text;
 }
+
+// The field's characters in place, without a copy.
+template <std::size_t N>
+std::string_view View(const store::Text<N>& text) {
+  return {reinterpret_cast<const char*>(text.chars.data()), text.size()};
+}
+
+std::string_view FieldView(const store::Record& r, int field) {
+  switch (field) {
+    case 0:
+      return View(r.data.topic);
+    case 1:
+      return View(r.index.key);
+    case 2:
+      return View(r.data.note_line1);
+    case 3:
+      return View(r.data.note_line2);
+    case 4:
+      return View(r.data.note_line3);
+    case 5:
+      return View(r.data.note_line4);
+    case 6:
+      return View(r.data.supp1);
+    case 7:
+      return View(r.data.supp2);
+    case 8:
+      return View(r.data.supp3);
+    case 9:
+      return View(r.data.program);
+    default:
+      return View(r.data.parameters);
+  }
+}
+
+// The text as the pattern is compared with it, in a buffer of the longest field's size, so
+// that the eleven fields of every record are searched without taking memory.
+class FoldedText {
+ public:
+  FoldedText(std::string_view text, bool case_sensitive) : size_(text.size()) {
+    for (std::size_t i = 0; i < size_; ++i) {
+      const char c = text[i];
+      chars_[i] = !case_sensitive && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, 255> chars_;
+  std::size_t size_;
+};
 
 // First p >= start where pattern stands in text; -1 when none.
 int FindFrom(std::string_view text, std::string_view pattern, int start) {
@@ -50,8 +102,8 @@ FieldEnd SearchField(store::Record& record, int slot, int field, const std::stri
   int last = -1;  // the position of the last match; the next search starts one on
   for (;;) {
     if (display.Interrupted()) return FieldEnd::kAbort;
-    const std::string text = ReplaceFieldText(record, field);
-    const int p = FindFrom(Folded(text, options.case_sensitive), pattern, last + 1);
+    const int p = FindFrom(FoldedText(FieldView(record, field), options.case_sensitive).view(),
+                           pattern, last + 1);
     if (p < 0) return FieldEnd::kDone;
     bool change = true;
     if (options.ask || options.find_only) {
@@ -61,6 +113,7 @@ FieldEnd SearchField(store::Record& record, int slot, int field, const std::stri
       change = answer != ReplaceAnswer::kSkip && !options.find_only;
     }
     if (change) {
+      const std::string text(FieldView(record, field));
       std::string next = text.substr(0, static_cast<std::size_t>(p));
       next += with;
       next += text.substr(static_cast<std::size_t>(p) + pattern.size());
@@ -97,30 +150,7 @@ int ReplaceFieldWidth(int field) {
 }
 
 std::string ReplaceFieldText(const store::Record& r, int field) {
-  switch (field) {
-    case 0:
-      return r.data.topic.Get();
-    case 1:
-      return r.index.key.Get();
-    case 2:
-      return r.data.note_line1.Get();
-    case 3:
-      return r.data.note_line2.Get();
-    case 4:
-      return r.data.note_line3.Get();
-    case 5:
-      return r.data.note_line4.Get();
-    case 6:
-      return r.data.supp1.Get();
-    case 7:
-      return r.data.supp2.Get();
-    case 8:
-      return r.data.supp3.Get();
-    case 9:
-      return r.data.program.Get();
-    default:
-      return r.data.parameters.Get();
-  }
+  return std::string(FieldView(r, field));
 }
 
 void SetReplaceField(store::Record& r, int field, std::string_view text) {
@@ -161,6 +191,72 @@ void SetReplaceField(store::Record& r, int field, std::string_view text) {
   }
 }
 
+namespace {
+
+// The records in the order a run takes them: every slot through the block scans (the IndexFile
+// and the DataFile side by side), or the ItemList's entries read one by one. A slot the scans
+// do not cover (the files shorter than SlotCount) is read on its own, so that it fails and is
+// reported as a single read would be. Once a store has moved a record to another chain, its
+// neighbours' links in blocks already read are stale: from then on every record is read on
+// its own.
+class ReplaceRecords {
+ public:
+  ReplaceRecords(session::Session& s, bool whole_database)
+      : db_(s.db),
+        list_(*s.list),
+        whole_(whole_database),
+        total_(whole_database ? s.db.slot_count : s.list->count) {
+    if (whole_) {
+      index_scan_ = std::make_unique<store::RecordScan>(db_, store::ScanParts::kIndex);
+      data_scan_ = std::make_unique<store::RecordScan>(db_, store::ScanParts::kData);
+    }
+  }
+  // The next record into `record`; false at the end or after a failure (failed() says which).
+  bool Next(int& slot, store::Record& record) {
+    if (++at_ >= total_) return false;
+    slot = whole_ ? at_ : list_.Entry(at_ + 1);
+    if (!whole_ || single_ || !FromScans(record)) {
+      if (failed_) return false;
+      if (!store::ReadRecord(db_, slot, record)) {
+        failed_ = true;
+        return false;
+      }
+    }
+    return true;
+  }
+  void Relinked() { single_ = true; }
+  bool failed() const { return failed_; }
+
+ private:
+  // False when the scans no longer cover the slot (or failed, which they have reported).
+  bool FromScans(store::Record& record) {
+    if (scans_ended_) return false;
+    const bool index = index_scan_->Next();
+    const bool data = data_scan_->Next();
+    if (!index || !data || index_scan_->slot() != at_ || data_scan_->slot() != at_) {
+      scans_ended_ = true;
+      failed_ = index_scan_->end() == store::ScanEnd::kFailed ||
+                data_scan_->end() == store::ScanEnd::kFailed;
+      return false;
+    }
+    record.index = index_scan_->index();
+    record.data = data_scan_->data();
+    return true;
+  }
+
+  store::Database& db_;
+  const session::ItemList& list_;
+  bool whole_;
+  int total_;
+  int at_ = -1;
+  bool single_ = false;
+  bool scans_ended_ = false;
+  bool failed_ = false;
+  std::unique_ptr<store::RecordScan> index_scan_, data_scan_;
+};
+
+}  // namespace
+
 ReplaceResult RunReplacement(session::Session& s, const ReplaceOptions& options,
                              std::string_view replace, std::string_view with,
                              ReplaceDisplay& display) {
@@ -169,14 +265,10 @@ ReplaceResult RunReplacement(session::Session& s, const ReplaceOptions& options,
   const std::string pattern = Folded(std::string(replace), options.case_sensitive);
   const std::string with_text(
       with.substr(0, std::min<std::size_t>(with.size(), kReplaceTextWidth)));
-  const int total = options.whole_database ? s.db.slot_count : s.list->count;
-  for (int k = 0; k < total; ++k) {
-    const int slot = options.whole_database ? k : s.list->Entry(k + 1);
-    store::Record record;
-    if (!store::ReadRecord(s.db, slot, record)) {
-      result.aborted = true;
-      break;
-    }
+  ReplaceRecords records(s, options.whole_database);
+  int slot = 0;
+  store::Record record;
+  while (records.Next(slot, record)) {
     store::ClampTexts(record);
     ++result.done;
     if (result.done / 100 != (result.done - 1) / 100) display.ShowDone(result.done / 100 * 100);
@@ -192,7 +284,9 @@ ReplaceResult RunReplacement(session::Session& s, const ReplaceOptions& options,
       break;
     }
     if (!changed) continue;
+    const uint8_t day = record.index.day, month = record.index.month;
     NormaliseDate(record.index);
+    if (record.index.day != day || record.index.month != month) records.Relinked();
     if (!store::ModifyRecord(s.db, slot, record)) {
       result.aborted = true;
       break;
@@ -200,6 +294,7 @@ ReplaceResult RunReplacement(session::Session& s, const ReplaceOptions& options,
     ++result.updated;
     display.ShowUpdated(result.updated);
   }
+  if (records.failed()) result.aborted = true;
   // The caption shows that the Database has been changed.
   if (result.updated > 0 && s.shell) s.shell->RedrawCaption();
   return result;

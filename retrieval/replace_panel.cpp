@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "retrieval/replace_asking.h"
 #include "ui/button.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
@@ -36,38 +37,13 @@ ui::Rect BoxRect(int box) {
 
 class ProgressDisplay : public ReplaceDisplay {
  public:
-  ProgressDisplay(session::Session& s, bool ask) : tk_(s.tk()), ask_(ask) { Show(); }
+  explicit ProgressDisplay(session::Session& s) : s_(s), tk_(s.tk()) { Show(); }
   bool Interrupted() override { return ui::InputWaiting(tk_); }
+  // Whichever of asking and finding only made the run ask, the progress box comes back after.
   ReplaceAnswer Ask(const ReplaceMatch& m) override {
-    auto& b = tk_.layout.dialogs.replace;
-    {
-      ui::PointerHidden hidden(tk_);
-      ui::FillRect(tk_, tk_.layout.main.below_top_panels, tk_.colours.BasicBackGround);
-      ui::DrawText(
-          tk_, 40, 90,
-          "RECORD " + std::to_string(m.slot + 1) + "   " + std::to_string(m.updated) + " UPDATED",
-          tk_.colours.TextColor);
-      const std::string text = ReplaceFieldText(m.record, m.field);
-      ui::DrawText(tk_, 40, 140, text, tk_.colours.TextColor);
-      const int x = 40 + 8 * m.position;
-      ui::FillRect(tk_,
-                   {static_cast<int16_t>(x), 139, static_cast<int16_t>(x + 8 * m.length - 1), 150},
-                   tk_.colours.BasicBackGround);
-      ui::DrawText(
-          tk_, x, 140,
-          text.substr(static_cast<std::size_t>(m.position), static_cast<std::size_t>(m.length)),
-          tk_.colours.MessageColor);
-      for (ui::Button* button : {&b.confirm_u, &b.confirm_s, &b.confirm_c}) {
-        ui::DrawButton(tk_, *button);
-      }
-    }
-    ui::FlushInput(tk_);
-    const std::array<ui::Button*, 3> all{&b.confirm_u, &b.confirm_s, &b.confirm_c};
-    ui::Button* chosen = ui::WaitForButton(tk_, all);
-    if (ask_) Show();
-    if (chosen == &b.confirm_u) return ReplaceAnswer::kUpdate;
-    if (chosen == &b.confirm_s) return ReplaceAnswer::kSkip;
-    return ReplaceAnswer::kCancel;
+    const ReplaceAnswer answer = AskAboutMatch(s_, m, pointer_);
+    Show();
+    return answer;
   }
   void ShowDone(int done) override {
     done_ = done;
@@ -89,8 +65,9 @@ class ProgressDisplay : public ReplaceDisplay {
   }
 
  private:
+  session::Session& s_;
   ui::Toolkit& tk_;
-  bool ask_;
+  AskingPointer pointer_;
   int done_ = 0;
 };
 
@@ -118,6 +95,9 @@ class ReplacePanel {
   void MoveCursor(int to);
   void Act(int box);
   void Edit();
+  // The closing quote stands in the cell after the text; it goes while the text is edited.
+  void HideClosingQuote(const ui::TextField& f);
+  ui::Rect TextsRect() const;
   ReplaceOutcome Start();
 
   session::Session& s_;
@@ -185,27 +165,54 @@ void ReplacePanel::Act(int box) {
   s_.carried.replace_marks = MarksFromOptions(options_);
 }
 
+void ReplacePanel::HideClosingQuote(const ui::TextField& f) {
+  ui::PointerHidden hidden(tk_);
+  ui::EraseCells(tk_, f.x + 8 * static_cast<int>(f.text.size()), f.y, 1);
+}
+
+ui::Rect ReplacePanel::TextsRect() const {
+  // From the opening quotes to the cell after the longest text's closing quote, the two lines.
+  return {static_cast<int16_t>(kTextX - 8), static_cast<int16_t>(kReplaceY),
+          static_cast<int16_t>(kTextX + 8 * kReplaceTextWidth + 7),
+          static_cast<int16_t>(kWithY + 10)};
+}
+
 void ReplacePanel::Edit() {
   const std::string saved_replace = replace_.text, saved_with = with_.text;
   ui::TextField* at = &replace_;
+  tk_.click_column = ui::kNone16;
   for (;;) {
+    HideClosingQuote(*at);
     const uint8_t code = ui::EditField(tk_, *at);
     DrawTexts();
-    if (ui::QuitRequested(tk_)) return;
+    if (ui::QuitRequested(tk_)) break;
     if (code == ex::kEsc) {
       replace_.text = saved_replace;
       with_.text = saved_with;
       DrawTexts();
-      return;
+      break;
     }
+    // 240 is F2 or a click outside the record-panel zones, 245..254 a click in one: a click
+    // decides by where it landed, whatever the code.
+    const bool clicked = (code == ex::kDone || (code >= ex::kFirstZone && code < ex::kPrevious)) &&
+                         tk_.mouse.press_count > 0;
+    if (clicked) {
+      const ui::Rect r = TextsRect();
+      const int x = tk_.mouse.press_x, y = tk_.mouse.press_y;
+      if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) break;
+      at = y <= (r.y1 + r.y2) / 2 ? &replace_ : &with_;
+      continue;
+    }
+    tk_.click_column = ui::kNone16;
     if (at == &replace_) {
-      if (code == ex::kDone) return;
+      if (code == ex::kDone) break;
       at = &with_;
     } else {
-      if (code == ex::kEnter || code == ex::kDone) return;
+      if (code == ex::kEnter || code == ex::kDone) break;
       at = &replace_;
     }
   }
+  tk_.click_column = ui::kNone16;
 }
 
 ReplaceOutcome ReplacePanel::Start() {
@@ -223,7 +230,7 @@ ReplaceOutcome ReplacePanel::Start() {
     box.WaitForAnyInput();
     return {};
   }
-  ProgressDisplay display(s_, options_.ask);
+  ProgressDisplay display(s_);
   ReplaceOutcome out{true, RunReplacement(s_, options_, replace_.text, with_.text, display)};
   ui::FlushInput(tk_);
   {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "store/reporting.h"
 
@@ -59,6 +60,10 @@ class MainScreenView {
   virtual void RedateToToday() = 0;  // Ctrl-R, with a current item
   virtual void ProgramBox(bool run_at_once) = 0;
   virtual void FreeSpaceReport() = 0;  // once after a backup
+  // A Get of one date: the asked day, month and year texts go into the record panel's date
+  // fields, where they stay until a record is loaded into them.
+  virtual void KeepAskedDate(const std::string& day, const std::string& month,
+                             const std::string& year) = 0;
 };
 
 class ListScreenView {

@@ -50,4 +50,11 @@ DataRecord DecodeDataRecord(std::span<const uint8_t, kDataRecordBytes> in) {
   return record;
 }
 
+StatusAndTopic DecodeStatusAndTopic(std::span<const uint8_t, kDataRecordBytes> in) {
+  StatusAndTopic out;
+  out.status = in[DataRecord::kStatusOffset];
+  out.topic.Decode(in.data() + DataRecord::kTopicOffset);
+  return out;
+}
+
 }  // namespace store

@@ -84,4 +84,11 @@ static_assert(DataRecord::kReservedOffset + DataRecord::kReservedBytes == kDataR
 void EncodeDataRecord(const DataRecord& record, std::span<uint8_t, kDataRecordBytes> out);
 DataRecord DecodeDataRecord(std::span<const uint8_t, kDataRecordBytes> in);
 
+// The Status and the Topic alone, for the scans that look at nothing else of a DataRecord.
+struct StatusAndTopic {
+  uint8_t status = ' ';
+  Text<20> topic;
+};
+StatusAndTopic DecodeStatusAndTopic(std::span<const uint8_t, kDataRecordBytes> in);
+
 }  // namespace store

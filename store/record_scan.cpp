@@ -110,21 +110,30 @@ bool RecordScan::Next() {
   if (slot_ + 1 >= block_first_ + block_count_ && !ReadBlock()) return false;
   ++slot_;
   const std::size_t at = static_cast<std::size_t>(slot_ - block_first_) * RecordBytes(parts_);
-  if (BlocksOfData(parts_)) {
-    data_ = DecodeDataRecord(
-        std::span<const uint8_t, kDataRecordBytes>(block_.data() + at, kDataRecordBytes));
-  } else {
+  data_read_ = false;
+  if (!BlocksOfData(parts_)) {
     index_ = DecodeIndexEntry(
         std::span<const uint8_t, kIndexEntryBytes>(block_.data() + at, kIndexEntryBytes));
-    data_read_ = false;
   }
   return true;
 }
 
+std::span<const uint8_t, kDataRecordBytes> RecordScan::data_bytes() const {
+  const std::size_t at = static_cast<std::size_t>(slot_ - block_first_) * kDataRecordBytes;
+  return std::span<const uint8_t, kDataRecordBytes>(block_.data() + at, kDataRecordBytes);
+}
+
 const DataRecord& RecordScan::data() {
-  if (parts_ != ScanParts::kIndexThenData || data_read_ || end_ != ScanEnd::kRunning) {
+  if (data_read_) return data_;
+  if (parts_ == ScanParts::kData) {
+    // Still in the block after the scan has ended, as the record it was on.
+    if (slot_ >= block_first_ && slot_ < block_first_ + block_count_) {
+      data_ = DecodeDataRecord(data_bytes());
+      data_read_ = true;
+    }
     return data_;
   }
+  if (parts_ != ScanParts::kIndexThenData || end_ != ScanEnd::kRunning) return data_;
   data_ = DataRecord{};
   std::array<uint8_t, kDataRecordBytes> bytes{};
   if (dos::Error e = data_file_.Seek(static_cast<uint32_t>(slot_)); e != dos::kOk) {

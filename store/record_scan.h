@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -51,9 +52,11 @@ class RecordScan {
   int slot() const { return slot_; }
   // Its IndexEntry (kIndex, kIndexThenData).
   const IndexEntry& index() const { return index_; }
-  // Its DataRecord: from the block (kData), or read now (kIndexThenData; a failure ends the
-  // scan and gives the blank record).
+  // Its DataRecord: from the block (kData, decoded when first asked for), or read now
+  // (kIndexThenData; a failure ends the scan and gives the blank record).
   const DataRecord& data();
+  // Its DataRecord's bytes in the block (kData), for a scan that decodes only what it looks at.
+  std::span<const uint8_t, kDataRecordBytes> data_bytes() const;
   ScanEnd end() const { return end_; }
   // Slots in the files when the scan began; slots visited so far. For progress counters.
   int total() const { return total_; }
@@ -74,7 +77,7 @@ class RecordScan {
   int total_ = 0;
   int slot_ = -1;
   bool opened_ = false;
-  bool data_read_ = false;  // kIndexThenData: data_ holds slot_'s DataRecord
+  bool data_read_ = false;  // data_ holds slot_'s DataRecord
   IndexEntry index_;
   DataRecord data_;
   ScanEnd end_ = ScanEnd::kRunning;

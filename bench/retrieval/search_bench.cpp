@@ -7,6 +7,10 @@
 //   BM_Search/1   "TOPIC" FIELD, one keyword
 //   BM_Search/2   "ENTIRE RECORD", one keyword
 //   BM_Search/3   "ENTIRE RECORD", eight keywords
+//   BM_SearchList "SEARCH CURRENT LIST ONLY", "ENTIRE RECORD", one keyword, over a list of
+//                 every record; beside its floors it also runs the same search over the entire
+//                 Database (x_database: the per-record cost of the list scope over that of
+//                 the block scan)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "bench/support/bench_database.h"
 #include "bench/support/corpus.h"
 #include "retrieval/keyword_search.h"
+#include "session/item_list.h"
 #include "store/database.h"
 
 namespace {
@@ -111,5 +116,56 @@ void BM_Search(benchmark::State& state) {
   state.counters["x_raw_read"] = raw > 0 ? search / raw : 0;
 }
 BENCHMARK(BM_Search)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every record on the list, in slot order, current 1.
+void ListEveryRecord(session::ItemList& list) {
+  list.count = 0;
+  for (int slot = 0; slot < kRecords; ++slot) list.Append(static_cast<int16_t>(slot));
+  list.current = 1;
+}
+
+void BM_SearchList(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.bench->ok) {
+    state.SkipWithError("the Database could not be made");
+    return;
+  }
+  retrieval::SearchQuery q;
+  q.scope = retrieval::SearchScope::kCurrentList;
+  q.fields = SearchFields::kEntireRecord;
+  q.keywords.push_back(retrieval::KeywordFromField(f.corpus.words[500]));
+  retrieval::SearchQuery whole = q;
+  whole.scope = retrieval::SearchScope::kEntireDatabase;
+  double memory = 0, raw = 0, search = 0, database = 0;
+  int found = 0, model_found = 0, database_found = 0;
+  session::ItemList& list = *f.bench->list;
+  for (auto _ : state) {
+    memory += MemorySeconds(f.records, q, model_found);
+    raw += RawReadSeconds(*f.bench, true, true);
+    ListEveryRecord(list);
+    auto start = Clock::now();
+    retrieval::KeywordSearch(f.bench->db, list, q, true);
+    const double seconds = Seconds(start);
+    search += seconds;
+    state.SetIterationTime(seconds);
+    found = list.count;
+    start = Clock::now();
+    retrieval::KeywordSearch(f.bench->db, list, whole, true);
+    database += Seconds(start);
+    database_found = list.count;
+  }
+  if (found != model_found || found != database_found) {
+    state.SkipWithError("the list, the Database and the memory disagree");
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["found"] = found;
+  state.counters["memory_ms"] = memory * 1000 / n;
+  state.counters["raw_read_ms"] = raw * 1000 / n;
+  state.counters["database_ms"] = database * 1000 / n;
+  state.counters["x_memory"] = memory > 0 ? search / memory : 0;
+  state.counters["x_raw_read"] = raw > 0 ? search / raw : 0;
+  state.counters["x_database"] = database > 0 ? search / database : 0;
+}
+BENCHMARK(BM_SearchList)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The MAIN screen's record and joins panels as pixels, and what showing another record
 // reads and redraws.
 #include "main_fixture.h"
+#include "retrieval/finder.h"
 #include "session/paste.h"
 #include "ui/status.h"
 
@@ -204,6 +205,34 @@ TEST_F(PanelTest, FreeSpaceReportWaitsForAnyInput) {
   EXPECT_TRUE(AnyPixel(317, 185, 400, 192, C().BasicBackGround));
   EXPECT_EQ(session_->last_activity, activity::kFreeSpace);
   EXPECT_EQ(tk_->mouse.max_x, 639);  // released
+}
+
+// A Get of one date leaves the asked texts in the record panel's date fields until a record is
+// loaded into them.
+TEST_F(PanelTest, GetByDateKeepsTheAskedDateInTheDateFields) {
+  Texts t{.topic = "new year"};
+  t.day = 1;
+  t.month = 1;
+  t.year = 1990;
+  Add(t);
+  mainscreen::MainScreen* screen = ctx_.get();
+  session_->screens.main = std::move(ctx_);
+  retrieval::Finder finder(*session_);
+  Keys({"'D", "'O"});  // the picker opens on 01/01 with any year
+  EXPECT_TRUE(finder.Get().found);
+  session::RecordFields& f = screen->screen.fields;
+  EXPECT_EQ(f.Day().text, "01");
+  EXPECT_EQ(f.Month().text, "01");
+  EXPECT_EQ(f[session::field::kYear].text, "*");
+
+  // Other Gets leave them alone.
+  f[session::field::kYear].text = "kept";
+  Keys({"'K", "'new", "Enter"});
+  EXPECT_FALSE(finder.Get().found);
+  EXPECT_EQ(f[session::field::kYear].text, "kept");
+
+  ASSERT_TRUE(mainscreen::ShowRecord(*screen));
+  EXPECT_EQ(f[session::field::kYear].text, "1990");
 }
 
 }  // namespace

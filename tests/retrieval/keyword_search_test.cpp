@@ -153,6 +153,23 @@ TEST_F(KeywordSearchTest, CurrentListKeepsTheMatchesInListOrderOrComesBackWhole)
             (std::vector<int>{3}));
 }
 
+// A damaged list naming a slot past the files: a long list, answered from the block scan, reads
+// that entry on its own as a short one does, and it is reported the same way (once, as damage).
+class DamagedListTest : public KeywordSearchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DamagedListTest, ASlotPastTheFilesIsReportedWhateverTheListsLength) {
+  std::vector<int> slots;
+  if (GetParam()) {
+    for (int slot = 0; slot < 40; ++slot) slots.push_back(slot);
+  }
+  slots.push_back(ts_.session->db.slot_count);
+  SetList(slots, 1);
+  Search({"X"}, SearchFields::kEntireRecord, true, true, SearchScope::kCurrentList);
+  EXPECT_TRUE(ts_.shell->operations.empty());
+  EXPECT_EQ(ts_.shell->corruptions, 1);
+}
+INSTANTIATE_TEST_SUITE_P(ShortAndLong, DamagedListTest, ::testing::Bool());
+
 TEST_F(KeywordSearchTest, NothingToFindKeepsThePreviousList) {
   const std::vector<std::vector<std::string>> queries = {{}, {"((.))"}, {"QWERTY"}};
   for (const auto& words : queries) {
@@ -280,6 +297,9 @@ TEST_F(KeywordSearchModelTest, FilesAndModelGiveTheSameLists) {
     for (int slot = 0; slot < 60; ++slot) input.push_back(slot);
     std::shuffle(input.begin(), input.end(), rng);
     input.resize(rng() % 30);
+    // Short lists are read entry by entry, long ones through the block scan; a slot listed
+    // twice counts twice either way.
+    if (!input.empty() && rng() % 4 == 0) input.push_back(input.front());
     s.list->Clear();
     for (int slot : input) s.list->Append(static_cast<int16_t>(slot));
     s.list->current = input.empty() ? 0 : 1;

@@ -193,6 +193,38 @@ TEST_F(ReplaceTest, AnInterruptKeepsWhatWasStored) {
   EXPECT_EQ(Topic(slots[4]), "cat");
 }
 
+TEST_F(ReplaceTest, WholeDatabaseTakesEverySlotInOrderAcrossBlocks) {
+  // More records than a block of DataRecords holds, some deleted, every seventh holding the text.
+  std::vector<int> slots;
+  for (int k = 0; k < 300; ++k) slots.push_back(Add(k % 7 == 0 ? "cat" : "dog"));
+  for (int k : {0, 150, 299}) ASSERT_TRUE(store::DeleteRecordAt(s().db, slots[k]));
+  const auto r = Run(ReplaceOptions{}, "cat", "cow");
+  EXPECT_EQ(r.done, 300);
+  EXPECT_EQ(r.updated, 300 / 7 + 1 - 1);  // the live sevenths; 0 is deleted
+  std::vector<int> expected;
+  for (int k = 7; k < 300; k += 7) expected.push_back(k);
+  EXPECT_EQ(display_.updated.size(), expected.size());
+  for (int k = 7; k < 300; k += 7) EXPECT_EQ(Topic(slots[static_cast<std::size_t>(k)]), "cow");
+  EXPECT_EQ(Topic(slots[8]), "dog");
+}
+
+TEST_F(ReplaceTest, ARecordMovedToTheUndatedChainLeavesItsNeighboursSound) {
+  // A month without a day stands on a chain of its own but is stored back as no date, which
+  // moves it to the undated chain and changes its neighbours' links after their block was read.
+  store::Record r = store::BlankRecord();
+  r.data.topic.Set("cat");
+  r.index.month = 5;  // day 0: the chain of 30 April
+  ASSERT_TRUE(store::AddRecord(s().db, r, *s().list).has_value());
+  r.index.day = 30;
+  r.index.month = 4;
+  const auto neighbour = store::AddRecord(s().db, r, *s().list);
+  ASSERT_TRUE(neighbour.has_value());
+  const auto result = Run(NoAsking(), "cat", "cow");  // Run checks the chains
+  EXPECT_EQ(result.updated, 2);
+  EXPECT_EQ(Read(0).index.month, 0);
+  EXPECT_EQ(Topic(*neighbour), "cow");
+}
+
 TEST_F(ReplaceTest, OptionMarksRoundTrip) {
   const session::CarriedState fresh;
   const ReplaceOptions o = retrieval::OptionsFromMarks(fresh.replace_marks);

@@ -55,6 +55,7 @@ class FakeMain final : public session::MainScreenView {
   void FreeSpaceReport() override {
     if (h_.free_space_report) h_.free_space_report(s_);
   }
+  void KeepAskedDate(const std::string&, const std::string&, const std::string&) override {}
 
  private:
   session::Session& s_;
