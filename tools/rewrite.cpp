@@ -66,6 +66,7 @@ RewriteResult WriteRenumberedFiles(dos::Machine& dos, const std::string& dbas_na
       break;
   }
 
+  if (hooks.pass_started) hooks.pass_started(3);
   std::vector<uint8_t> table(files.lookup.begin(), files.lookup.begin() + store::kLookupBytes);
   RenumberLookup(std::span<uint8_t, store::kLookupBytes>(table.data(), store::kLookupBytes), map);
   if (dos::Error e = lookup.Write(table); e != dos::kOk) return Failed(kTempLookupExtension, e);

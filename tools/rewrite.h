@@ -17,8 +17,9 @@ inline constexpr std::size_t kIndexBlockEntries = 1100;
 inline constexpr std::size_t kDataBlockRecords = 140;
 
 struct RewriteHooks {
-  std::function<void(int pass)> pass_started;  // 1 before the entries, 2 before the records
-  CopyWatch watch;                             // between blocks and after each record
+  // 1 before the entries, 2 before the records, 3 before the look-up record
+  std::function<void(int pass)> pass_started;
+  CopyWatch watch;  // between blocks and after each record
 };
 
 struct RewriteResult {

@@ -17,6 +17,11 @@ void ToolsTest::SetUp() {
   root_ = test_support::MakeTempDir("quilldex_tools", leaf);
   std::filesystem::create_directories(root_ / "home");
   std::filesystem::create_directories(root_ / "d");
+  // C:\QUILLDEX as the launcher makes it: the stand-ins a restore runs, under their DOS names.
+  const std::filesystem::path prefix = root_ / "home" / "drive_c" / "QUILLDEX";
+  std::filesystem::create_directories(prefix);
+  std::filesystem::create_symlink(test_support::ProgramPath("pkunzip"), prefix / "PKUNZIP.EXE");
+  std::filesystem::create_symlink(test_support::ProgramPath("command"), prefix / "COMMAND.COM");
 }
 
 void ToolsTest::TearDown() {
@@ -33,7 +38,7 @@ test_support::ProcessRun ToolsTest::Run(const std::string& program,
                                         const std::vector<std::string>& args,
                                         const std::string& stdin_bytes, const std::string& script) {
   test_support::ChildSetup setup{.cwd = D().string(), .env = Environment()};
-  setup.unset = {"QUILLDEX_SCRIPT_FD", "QUILLDEX_TRACE"};
+  setup.unset = {"QUILLDEX_SCRIPT_FD", "QUILLDEX_TRACE", "COMSPEC", "QUILLDEX_PATH"};
   if (!stdin_bytes.empty()) setup.stdin_bytes = stdin_bytes;
   if (!script.empty()) setup.script = test_support::Script{(root_ / "script").string(), script};
   return test_support::RunProgram(test_support::ProgramPath(program), args, setup);
