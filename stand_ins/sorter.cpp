@@ -50,27 +50,29 @@ std::optional<store::SortKey> KeyOf(const std::string& letter) {
 }  // namespace
 
 std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, store::SortKey key) {
-  struct Item {
-    std::string text;
-    int slot;
-  };
-  std::vector<Item> items;
   const std::size_t records = index_bytes.size() / store::kIndexEntryBytes;
-  items.reserve(records);
+  std::vector<std::string> texts;
+  std::vector<int> order;
+  texts.reserve(records);
+  order.reserve(records);
   for (std::size_t s = 0; s < records; ++s) {
     const store::IndexEntry entry =
         store::DecodeIndexEntry(std::span<const uint8_t, store::kIndexEntryBytes>(
             index_bytes.data() + s * store::kIndexEntryBytes, store::kIndexEntryBytes));
     if (entry.status == store::kStatusDeleted) continue;
-    items.push_back({store::SortText(entry, key), static_cast<int>(s)});
+    order.push_back(static_cast<int>(s));
+    texts.push_back(store::SortText(entry, key));
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return store::CompareSortTexts(a.text, b.text) < 0;
+  // Positions into the texts are sorted, so that only integers move.
+  std::vector<int> positions(order.size());
+  std::iota(positions.begin(), positions.end(), 0);
+  std::stable_sort(positions.begin(), positions.end(), [&texts](int a, int b) {
+    return store::CompareSortTexts(texts[a], texts[b]) < 0;
   });
-  std::vector<int> order;
-  order.reserve(items.size());
-  for (const Item& item : items) order.push_back(item.slot);
-  return order;
+  std::vector<int> sorted;
+  sorted.reserve(positions.size());
+  for (int p : positions) sorted.push_back(order[p]);
+  return sorted;
 }
 
 int QdsortMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
