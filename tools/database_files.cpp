@@ -31,9 +31,10 @@ bool LookupSaysInUse(const std::vector<uint8_t>& lookup) {
 }
 
 bool SizesAgree(const DatabaseBytes& files) {
+  const std::size_t records = files.index.size() / store::kIndexEntryBytes;
   return files.lookup.size() / store::kLookupBytes == 1 &&
-         files.index.size() / store::kIndexEntryBytes ==
-             files.data.size() / store::kDataRecordBytes;
+         records == files.data.size() / store::kDataRecordBytes &&
+         records <= static_cast<std::size_t>(store::kMaxSlots);
 }
 
 std::optional<std::string> FindDamage(const DatabaseBytes& files) {

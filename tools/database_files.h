@@ -29,7 +29,8 @@ dos::Error ReadWholeFile(dos::Machine& dos, const std::string& path, std::vector
 // Whether the LookupFile says a program has the Database open (InUse other than 32767).
 bool LookupSaysInUse(const std::vector<uint8_t>& lookup);
 
-// Whether the sizes agree: one whole LookupFile record, as many IndexEntries as DataRecords.
+// Whether the sizes agree: one whole LookupFile record, as many IndexEntries as DataRecords,
+// and no more than 32,000 of them.
 bool SizesAgree(const DatabaseBytes& files);
 
 // The first thing found wrong by the consistency checker (InUse not looked at), or nothing

@@ -95,6 +95,21 @@ TEST_F(TrimTest, AKeyDuringAPassCancelsAndLeavesTheDatabaseAsItWas) {
   }
 }
 
+// More records than a Database can hold: refused, as slots above 32,767 cannot be renumbered.
+TEST_F(TrimTest, RefusesMoreThan32000Records) {
+  WriteImage(D(), "TEST", SimpleImage(std::vector<bool>(32001, true)));
+  const Files before = ReadFiles(D(), "TEST");
+  for (const char* program : {"qdtrim", "qdsort"}) {
+    SCOPED_TRACE(program);
+    const auto run = program == std::string("qdtrim") ? Run(program, {"D:\\TEST"})
+                                                      : Run(program, {"D:\\TEST", "K"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find("file sizes"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFiles(D(), "TEST"), before);
+    EXPECT_EQ(Listing(), kDatabaseOnly);
+  }
+}
+
 // Damaged Databases, leftovers and bad names: a message, exit 1, and nothing written.
 TEST_F(TrimTest, RefusesDamagedDatabasesLeftoversAndBadNamesWithoutWritingAnything) {
   const Image sound = RandomImage(3, {.slots = 80});
