@@ -190,6 +190,13 @@ bool ClaimDatabase(Database& db) {
   }
   if (db.lookup_damaged) return ReportCorrupt(db);
   if (in_use_value && own_claim) return true;  // the InUse the creation wrote
+  // A claim left beside the condensing program's temporary look-up file: the files were
+  // being replaced when that program stopped, and may be a mix of old and new ones.
+  if (in_use_value && db.dos->Exists(DatabaseFile(db, kTempLookupExtension))) {
+    db.claim_lock.Release();
+    db.in_use_found = true;
+    return true;
+  }
   // Nobody holds the lock, so whoever set InUse has ended without closing.
   db.claim_taken_over = in_use_value;
   db.lookup.in_use = kInUse;

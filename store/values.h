@@ -29,5 +29,8 @@ inline constexpr int16_t kCreatorVersion = 102;
 inline constexpr const char* kLookupExtension = ".QDL";
 inline constexpr const char* kIndexExtension = ".QDI";
 inline constexpr const char* kDataExtension = ".QDD";
+// The temporary look-up file the condensing and sorting programs write beside a Database;
+// while it exists beside a claimed LookupFile the Database may be half replaced.
+inline constexpr const char* kTempLookupExtension = ".TFL";
 
 }  // namespace store

@@ -58,6 +58,16 @@ void GotoRow(int row) {
   if (StdoutIsTerminal()) Put(stdout, "\x1b[" + std::to_string(row < 1 ? 1 : row) + ";1H");
 }
 
+void GotoRowColumn(int row, int column) {
+  if (!StdoutIsTerminal()) return;
+  std::string sequence = "\x1b[";
+  sequence += std::to_string(row < 1 ? 1 : row);
+  sequence += ';';
+  sequence += std::to_string(column < 1 ? 1 : column);
+  sequence += 'H';
+  Put(stdout, sequence);
+}
+
 void Beep(int freq_hz, int duration_ms) {
   automation::Trace("BEEP " + std::to_string(freq_hz) + " " + std::to_string(duration_ms));
   if (StdoutIsTerminal()) Put(stdout, "\a");

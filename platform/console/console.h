@@ -26,6 +26,8 @@ void WriteUtf8(std::string_view utf8);    // to stdout, already in the terminal'
 bool StdoutIsTerminal();
 void ClearScreen();
 void GotoRow(int row);  // 1-based, column 1
+// 1-based row and column; nothing when stdout is not a terminal (as GotoRow).
+void GotoRowColumn(int row, int column);
 // The text-mode speaker: traces "BEEP freq ms" and rings the terminal bell when stdout is a
 // terminal (a terminal has no tone of its own pitch).
 void Beep(int freq_hz, int duration_ms);
@@ -41,5 +43,9 @@ std::optional<input::Key> ReadKey();
 // A click from the script counts as a key press for "press any key" pauses; ReadKey reports it
 // as a Key with ch == 0 and scan == 0.
 bool KeyWaiting();  // a key is ready without waiting (never reads the script)
+// The check a long operation makes between blocks: has the user pressed a key? With a
+// script, an "interrupt N" line makes its N-th check true (the line after it is the key,
+// left for ReadKey); any other next line is left in place. Else as KeyWaiting.
+bool KeyPressedDuringWork();
 
 }  // namespace console

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/automation/script.h"
+#include "platform/automation/script_lookahead.h"
 #include "platform/automation/trace.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_keys.h"
@@ -209,6 +210,21 @@ std::optional<input::Key> ReadScriptKey(automation::ScriptReader& script) {
   }
 }
 
+// Checks left before an armed "interrupt N" line makes a check true; 0 when none is armed.
+int g_interrupt_checks_left = 0;
+
+bool ScriptInterruptDue(automation::ScriptReader& script) {
+  static automation::ScriptLookahead lookahead(&script);
+  if (g_interrupt_checks_left == 0) {
+    const std::optional<int> count = lookahead.TakeInterrupt();
+    if (!count) return false;
+    g_interrupt_checks_left = *count;
+  }
+  if (--g_interrupt_checks_left > 0) return false;
+  lookahead.Forget();
+  return true;  // the line after the interrupt is the key; ReadKey takes it
+}
+
 }  // namespace
 
 std::optional<input::Key> ReadKey() {
@@ -218,6 +234,13 @@ std::optional<input::Key> ReadKey() {
   if (ScriptRequested()) automation::ScriptExhausted();  // a script that cannot be read is used up
   if (StdinIsTerminal()) return ReadTerminalKey();
   return ReadPipedKey();
+}
+
+bool KeyPressedDuringWork() {
+  if (automation::ScriptReader* script = automation::ProcessScript()) {
+    return ScriptInterruptDue(*script);
+  }
+  return KeyWaiting();
 }
 
 bool KeyWaiting() {

@@ -149,6 +149,10 @@ class Machine {
   Error Erase(std::string_view dos_path);        // a directory: kAccessDenied
   // A taken new name gives kAccessDenied; another drive letter kNotSameDevice.
   Error Rename(std::string_view from, std::string_view to);
+  // Rename over: the file `from` takes the name `to`, replacing a file of that name in one
+  // step (never a moment without a file `to`), and the change of names is on the disk when it
+  // returns. Another drive letter kNotSameDevice; a directory kAccessDenied.
+  Error Replace(std::string_view from, std::string_view to);
   // Entries of a directory matching a DOS wildcard pattern ("C:\X\*.QDL"); sorted by name.
   // NAME.EXT matching: '*' any run, '?' one character (or none at the end of the name or
   // extension); "*" alone is "*.*"; "." and ".." are never listed. No match is an empty list
@@ -263,6 +267,7 @@ class File {
   Result<uint32_t> SizeInRecords();              // whole records (a partial tail is ignored)
   Result<uint64_t> SizeInBytes();
   Error Truncate();  // cut the file at the current position
+  Error Flush();     // what was written is on the disk itself when it returns
   Error Close();
   bool is_open() const { return channel_.file != nullptr; }
 

@@ -34,10 +34,11 @@ namespace dos {
 // resolved (a path that does not resolve fails without a report), with the file's name (the
 // directory's for List and LockDirectoryOf). What reports which:
 //   File: Open Open, Create Create, Seek Seek, Read Read, Write Write, Truncate Write,
-//         SizeInRecords / SizeInBytes Size, Close Close (the destructor closes silently).
+//         SizeInRecords / SizeInBytes Size, Close Close (the destructor closes silently),
+//         Flush Write (it is the moment the bytes reach the disk).
 //   TextFile: OpenRead / Append Open, Create Create, each ReadLine Read, each Write /
 //         WriteLine Write (written through at once: no buffered output), Close Close.
-//   Machine: Exists Open, List Open, Erase Erase, Rename Rename (source path),
+//   Machine: Exists Open, List Open, Erase Erase, Rename / Replace Rename (source path),
 //         MakeDirectory MakeDir, ChangeDirectory ChangeDir.
 //   FileLock: TryLockFile / LockDirectoryOf Lock.
 // Not reported: FreeSpace, SetCurrentDrive, Run, SetUpPrefix and the path queries.
@@ -83,6 +84,9 @@ class DriveFile {
   virtual Result<uint64_t> Size() = 0;       // errors fall back to kDiskRead
   virtual Error Truncate() = 0;              // at the position; errors fall back to kDiskWrite
   virtual Error Close() = 0;                 // once; errors fall back to kDiskWrite
+  // Puts what was written on the disk itself (not only in the host's cache), so that a power
+  // cut afterwards cannot lose it. Not reported to Admit. Errors fall back to kDiskWrite.
+  virtual Error Sync() { return kOk; }
 };
 
 // A held lock; destroying it releases it.
@@ -127,6 +131,11 @@ class Drive {
   // Never replaces an existing entry (kAccessDenied); moving a directory into itself is
   // kAccessDenied as well.
   virtual Error Rename(const DrivePath& from, const DrivePath& to) = 0;
+  // Renames a file over an existing file (or to a free name) in one step: at no moment is
+  // there no file under the name `to`. A directory on either side gives kAccessDenied.
+  virtual Error Replace(const DrivePath& /*from*/, const DrivePath& /*to*/) {
+    return kAccessDenied;
+  }
   virtual Error MakeDirectory(const DrivePath& path) = 0;
   // Whether a directory can be made current: kPathNotFound when it is missing or not a
   // directory, kAccessDenied when it may not be entered.

@@ -69,6 +69,10 @@ class FaultFile : public DriveFile {
     return inner_->Truncate();
   }
   Error Close() override { return inner_->Close(); }
+  Error Sync() override {
+    if (cut()) return kNotReady;
+    return inner_->Sync();
+  }
 
  private:
   bool cut() const {

@@ -106,6 +106,13 @@ Error File::Truncate() {
   return channel_.file->Truncate();
 }
 
+Error File::Flush() {
+  if (!is_open()) return kFileNotOpen;
+  if (mode_ == Mode::Read) return kOk;
+  if (const Error e = channel_.Report(IoOp::Write); e != kOk) return e;
+  return channel_.file->Sync();
+}
+
 Error File::Close() {
   if (!is_open()) return kFileNotOpen;
   if (const Error e = channel_.Report(IoOp::Close); e != kOk) return e;

@@ -80,6 +80,13 @@ class HostFile : public DriveFile {
     return kOk;
   }
 
+  Error Sync() override {
+    while (fsync(fd_) != 0) {
+      if (errno != EINTR) return FromErrno(errno, kDiskWrite);
+    }
+    return kOk;
+  }
+
   Error Close() override {
     const int rc = close(fd_);
     fd_ = -1;
@@ -197,6 +204,26 @@ Error HostDrive::Rename(const DrivePath& from, const DrivePath& to) {
     rc = std::rename(source.c_str(), target.c_str());
   }
   return rc == 0 ? kOk : FromErrno(errno, kAccessDenied);
+}
+
+Error HostDrive::Replace(const DrivePath& from, const DrivePath& to) {
+  const std::string source = NameOf(from);
+  const std::string target = NameOf(to);
+  struct stat st;
+  if (lstat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (std::rename(source.c_str(), target.c_str()) != 0) return FromErrno(errno, kAccessDenied);
+  // The new name is only safe once the directory that holds it is on the disk too.
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, kDiskWrite);
+  int rc;
+  while ((rc = fsync(fd)) != 0 && errno == EINTR) {
+  }
+  const int saved = errno;
+  close(fd);
+  return rc == 0 ? kOk : FromErrno(saved, kDiskWrite);
 }
 
 Error HostDrive::MakeDirectory(const DrivePath& path) {

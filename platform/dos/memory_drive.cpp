@@ -319,6 +319,25 @@ Error MemoryDrive::Rename(const DrivePath& from, const DrivePath& to) {
   return kOk;
 }
 
+Error MemoryDrive::Replace(const DrivePath& from, const DrivePath& to) {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  const Found source = Walk(state_->root, from);
+  if (source.error != kOk) return source.error;
+  if (TooLong(to)) return kPathNotFound;
+  if (from.empty() || to.empty() || source.node->directory) return kAccessDenied;
+  const Found target_parent = ParentOf(state_->root, to);
+  if (target_parent.error != kOk) return target_parent.error;
+  auto taken = target_parent.node->children.find(to.back());
+  if (taken != target_parent.node->children.end() && taken->second->directory) {
+    return kAccessDenied;
+  }
+  if (from == to) return kOk;
+  const Node moved = source.node;
+  ParentOf(state_->root, from).node->children.erase(from.back());
+  target_parent.node->children[to.back()] = moved;
+  return kOk;
+}
+
 Error MemoryDrive::MakeDirectory(const DrivePath& path) {
   std::lock_guard<std::mutex> hold(state_->mutex);
   if (TooLong(path)) return kPathNotFound;

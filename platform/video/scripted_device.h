@@ -9,14 +9,14 @@
 // At the N-th check the following line arrives: a key or click is waiting input, a snap is
 // taken there and then (a picture from inside the operation), another interrupt re-arms.
 // Checks read nothing beyond what they need to see whether an interrupt comes next (see
-// script_lookahead.h for the one case where a line is held back from a child program).
+// automation/script_lookahead.h for the one case where a line is held back from a child program).
 #pragma once
 
 #include <string>
 
 #include "platform/automation/script.h"
+#include "platform/automation/script_lookahead.h"
 #include "platform/video/device.h"
-#include "platform/video/script_lookahead.h"
 
 namespace video {
 
@@ -41,7 +41,7 @@ class ScriptedDevice : public Device {
 
  private:
   automation::ScriptReader* script_;
-  ScriptLookahead lookahead_;
+  automation::ScriptLookahead lookahead_;
   int interrupt_checks_left_ = 0;  // 0: no interrupt armed
 };
 

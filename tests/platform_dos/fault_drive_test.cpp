@@ -78,7 +78,9 @@ TEST_P(FaultTest, CutAfterTheKthWriteLeavesExactlyWhatLandedBeforeIt) {
   EXPECT_EQ(f.Write(Record('c', 1)), kNotReady);
   EXPECT_EQ(f.Truncate(), kNotReady);
   EXPECT_EQ(f.Close(), kNotReady);
+  EXPECT_EQ(f.Flush(), kNotReady);
   EXPECT_EQ(dos_.Rename("D:\\OLD.TMP", "D:\\OLD.BAK"), kNotReady);
+  EXPECT_EQ(dos_.Replace("D:\\OLD.TMP", "D:\\NEW.BIN"), kNotReady);
   EXPECT_EQ(dos_.Erase("D:\\OLD.TMP"), kNotReady);
   EXPECT_FALSE(dos_.Exists("D:\\OLD.TMP"));
   EXPECT_EQ(dos_.FreeSpace('D').error, kNotReady);

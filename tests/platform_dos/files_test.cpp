@@ -234,6 +234,31 @@ TEST_P(FilesTest, ExistsEraseRenameAndMakeDirectory) {
   EXPECT_EQ(dos_.MakeDirectory("D:\\NODIR\\NEW"), kPathNotFound);
 }
 
+// Rename over: the old file of that name is replaced in one step, on either kind of drive.
+TEST_P(FilesTest, ReplaceRenamesOverAnExistingFileAndFlushKeepsTheBytes) {
+  MakeDir("Dir");
+  Put("NEW.TFL", "new");
+  Put("OLD.QDL", "old");
+  EXPECT_EQ(dos_.Replace("D:\\new.tfl", "D:\\old.qdl"), kOk);
+  EXPECT_EQ(Get("OLD.QDL"), "new");
+  EXPECT_FALSE(Has("NEW.TFL"));
+  EXPECT_EQ(dos_.Replace("D:\\OLD.QDL", "D:\\FRESH.QDL"), kOk);  // to a free name too
+  EXPECT_EQ(Get("FRESH.QDL"), "new");
+  EXPECT_EQ(dos_.Replace("D:\\FRESH.QDL", "D:\\DIR"), kAccessDenied);
+  EXPECT_EQ(dos_.Replace("D:\\DIR", "D:\\FRESH.QDL"), kAccessDenied);
+  EXPECT_EQ(dos_.Replace("D:\\NONE", "D:\\FRESH.QDL"), kFileNotFound);
+  EXPECT_EQ(dos_.Replace("D:\\FRESH.QDL", "C:\\FRESH.QDL"), kNotSameDevice);
+  EXPECT_EQ(Get("FRESH.QDL"), "new");
+
+  File f;
+  ASSERT_EQ(f.Create(dos_, "D:\\FLUSHED.BIN", 1), kOk);
+  const uint8_t bytes[] = {1, 2, 3};
+  ASSERT_EQ(f.Write(bytes), kOk);
+  EXPECT_EQ(f.Flush(), kOk);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(Get("FLUSHED.BIN"), std::string("\x01\x02\x03"));
+}
+
 TEST_P(FilesTest, ListMatchesDosWildcardsSorted) {
   for (const char* name : {"b.qdl", "A.QDL", "c.txt", "README", "long.name.qdl", "ab"}) {
     Put(name, "12345");

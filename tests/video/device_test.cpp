@@ -13,7 +13,7 @@
 #include "platform/automation/script.h"
 #include "platform/video/headless.h"
 #include "platform/video/present.h"
-#include "platform/video/script_lookahead.h"
+#include "platform/automation/script_lookahead.h"
 
 namespace video {
 namespace {

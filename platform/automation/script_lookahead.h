@@ -16,12 +16,12 @@
 
 #include "platform/automation/script.h"
 
-namespace video {
+namespace automation {
 
 class ScriptLookahead {
  public:
   // fd: the descriptor script reads; -1 takes it from script.
-  explicit ScriptLookahead(automation::ScriptReader* script, int fd = -1);
+  explicit ScriptLookahead(ScriptReader* script, int fd = -1);
 
   // When the next event is an "interrupt N" line, takes it and returns N; otherwise nothing
   // is taken.
@@ -34,11 +34,11 @@ class ScriptLookahead {
   // event it holds. Gives that event back to the file (a no-op when that cannot be done).
   void PutBack(off_t before, off_t after);
 
-  automation::ScriptReader* script_;
+  ScriptReader* script_;
   int fd_ = -1;  // >= 0 only for a regular file
   // The file position at which the next event is known not to be an interrupt (-1: unknown),
   // so that thousands of checks in one operation do not read the same line again and again.
   off_t plain_at_ = -1;
 };
 
-}  // namespace video
+}  // namespace automation

@@ -1,7 +1,7 @@
-// Relies on two properties of automation::ScriptReader: Peek reads from the descriptor only
+// Relies on two properties of ScriptReader: Peek reads from the descriptor only
 // when it holds no event already, and it never reads a byte past the '\n' of the line whose
 // events it then holds.
-#include "platform/video/script_lookahead.h"
+#include "platform/automation/script_lookahead.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +12,8 @@
 #include <string_view>
 #include <vector>
 
-namespace video {
+namespace automation {
 namespace {
-
-using automation::ScriptEvent;
 
 bool IsRegularFile(int fd) {
   struct stat st;
@@ -36,7 +34,7 @@ bool ReadAt(int fd, off_t at, std::string& out) {
 
 }  // namespace
 
-ScriptLookahead::ScriptLookahead(automation::ScriptReader* script, int fd) : script_(script) {
+ScriptLookahead::ScriptLookahead(ScriptReader* script, int fd) : script_(script) {
   if (script && fd < 0) fd = script->fd();
   if (script && IsRegularFile(fd)) fd_ = fd;
 }
@@ -64,8 +62,7 @@ std::optional<int> ScriptLookahead::TakeInterrupt() {
 void ScriptLookahead::PutBack(off_t before, off_t after) {
   // The event's line is the last one read; it parsed, so it is no longer than a script line
   // may be, and its start lies within the last kMaxScriptLineBytes + 1 bytes before its '\n'.
-  const off_t window =
-      std::min<off_t>(after - before, static_cast<off_t>(automation::kMaxScriptLineBytes) + 2);
+  const off_t window = std::min<off_t>(after - before, static_cast<off_t>(kMaxScriptLineBytes) + 2);
   std::string bytes(static_cast<size_t>(window), '\0');
   if (!ReadAt(fd_, after - window, bytes)) return;
   std::string_view text(bytes);
@@ -74,11 +71,11 @@ void ScriptLookahead::PutBack(off_t before, off_t after) {
   if (newline == std::string_view::npos && window < after - before) return;
   const size_t start = newline == std::string_view::npos ? 0 : newline + 1;
   std::vector<ScriptEvent> events;
-  if (!automation::ParseScriptLine(text.substr(start), events) || events.empty()) return;
+  if (!ParseScriptLine(text.substr(start), events) || events.empty()) return;
   // The reader holds exactly this line's events (it read because it held none): drop them
   // and let the file give the line again.
   for (size_t i = 0; i < events.size(); ++i) script_->Next();
   ::lseek(fd_, after - window + static_cast<off_t>(start), SEEK_SET);
 }
 
-}  // namespace video
+}  // namespace automation

@@ -1,0 +1,14 @@
+// QDRESET.EXE: clears the "In Use" flag of a Database.
+#include <string>
+#include <vector>
+
+#include "platform/automation/trace.h"
+#include "platform/dos/dos.h"
+#include "tools/reset.h"
+
+int main(int argc, char** argv) {
+  dos::Machine dos = dos::Machine::FromProcess();
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) parameters.push_back(dos.DosArgument(argv[i]));
+  return automation::Exit(tools::RunReset(dos, parameters));
+}

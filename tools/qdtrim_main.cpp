@@ -1,0 +1,14 @@
+// QDTRIM.EXE: condenses a closed Database.
+#include <string>
+#include <vector>
+
+#include "platform/automation/trace.h"
+#include "platform/dos/dos.h"
+#include "tools/trim.h"
+
+int main(int argc, char** argv) {
+  dos::Machine dos = dos::Machine::FromProcess();
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) parameters.push_back(dos.DosArgument(argv[i]));
+  return automation::Exit(tools::RunTrim(dos, parameters));
+}
