@@ -140,6 +140,10 @@ class Machine {
   Error Erase(std::string_view dos_path);        // a directory: kAccessDenied
   // A taken new name gives kAccessDenied; another drive letter kNotSameDevice.
   Error Rename(std::string_view from, std::string_view to);
+  // Renames a file onto the name of an existing one (or a free name) in one step: whoever
+  // opens the name finds the old file or the new one, never a part of either. Used to
+  // rewrite a file whole by writing it beside the old one first.
+  Error RenameOver(std::string_view from, std::string_view to);
   // Entries of a directory matching a DOS wildcard pattern ("C:\X\*.QDL"); sorted by name.
   // NAME.EXT matching: '*' any run, '?' one character (or none at the end of the name or
   // extension); "*" alone is "*.*"; "." and ".." are never listed. No match is an empty list

@@ -127,6 +127,9 @@ class Drive {
   // Never replaces an existing entry (kAccessDenied); moving a directory into itself is
   // kAccessDenied as well.
   virtual Error Rename(const DrivePath& from, const DrivePath& to) = 0;
+  // Renames a file onto an existing file's name in one step, so that the name always holds
+  // one whole file or the other; a directory at either end gives kAccessDenied.
+  virtual Error RenameOver(const DrivePath& from, const DrivePath& to) = 0;
   virtual Error MakeDirectory(const DrivePath& path) = 0;
   // Whether a directory can be made current: kPathNotFound when it is missing or not a
   // directory, kAccessDenied when it may not be entered.

@@ -73,6 +73,9 @@ class FaultDrive : public Drive {
   Error Rename(const DrivePath& from, const DrivePath& to) override {
     return inner_->Rename(from, to);
   }
+  Error RenameOver(const DrivePath& from, const DrivePath& to) override {
+    return inner_->RenameOver(from, to);
+  }
   Error MakeDirectory(const DrivePath& path) override { return inner_->MakeDirectory(path); }
   Error CanEnter(const DrivePath& path) const override { return inner_->CanEnter(path); }
   Result<std::unique_ptr<DriveLock>> Lock(const DrivePath& path, bool wait) override {

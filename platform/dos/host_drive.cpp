@@ -199,6 +199,15 @@ Error HostDrive::Rename(const DrivePath& from, const DrivePath& to) {
   return rc == 0 ? kOk : FromErrno(errno, kAccessDenied);
 }
 
+Error HostDrive::RenameOver(const DrivePath& from, const DrivePath& to) {
+  const std::string source = NameOf(from);
+  const std::string target = NameOf(to);
+  struct stat st;
+  if (lstat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  return std::rename(source.c_str(), target.c_str()) == 0 ? kOk : FromErrno(errno, kAccessDenied);
+}
+
 Error HostDrive::MakeDirectory(const DrivePath& path) {
   if (mkdir(NameOf(path).c_str(), 0777) != 0) {
     return errno == ENOENT ? kPathNotFound : FromErrno(errno, kAccessDenied);

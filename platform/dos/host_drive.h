@@ -31,6 +31,7 @@ class HostDrive : public Drive {
   bool CanRead(const DrivePath& path) const override;
   Error Erase(const DrivePath& path) override;
   Error Rename(const DrivePath& from, const DrivePath& to) override;
+  Error RenameOver(const DrivePath& from, const DrivePath& to) override;
   Error MakeDirectory(const DrivePath& path) override;
   Error CanEnter(const DrivePath& path) const override;
   Result<std::unique_ptr<DriveLock>> Lock(const DrivePath& path, bool wait) override;

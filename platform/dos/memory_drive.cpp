@@ -319,6 +319,24 @@ Error MemoryDrive::Rename(const DrivePath& from, const DrivePath& to) {
   return kOk;
 }
 
+Error MemoryDrive::RenameOver(const DrivePath& from, const DrivePath& to) {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  const Found source = Walk(state_->root, from);
+  if (source.error != kOk) return source.error;
+  if (source.node->directory || from.empty() || to.empty()) return kAccessDenied;
+  if (TooLong(to)) return kPathNotFound;
+  const Found target_parent = ParentOf(state_->root, to);
+  if (target_parent.error != kOk) return target_parent.error;
+  if (const auto it = target_parent.node->children.find(to.back());
+      it != target_parent.node->children.end() && it->second->directory) {
+    return kAccessDenied;
+  }
+  const Node moved = source.node;
+  ParentOf(state_->root, from).node->children.erase(from.back());
+  target_parent.node->children[to.back()] = moved;
+  return kOk;
+}
+
 Error MemoryDrive::MakeDirectory(const DrivePath& path) {
   std::lock_guard<std::mutex> hold(state_->mutex);
   if (TooLong(path)) return kPathNotFound;

@@ -48,6 +48,7 @@ class MemoryDrive : public Drive {
   bool CanRead(const DrivePath& path) const override;
   Error Erase(const DrivePath& path) override;
   Error Rename(const DrivePath& from, const DrivePath& to) override;
+  Error RenameOver(const DrivePath& from, const DrivePath& to) override;
   Error MakeDirectory(const DrivePath& path) override;
   Error CanEnter(const DrivePath& path) const override;
   Result<std::unique_ptr<DriveLock>> Lock(const DrivePath& path, bool wait) override;

@@ -34,6 +34,17 @@ Error Machine::Rename(std::string_view from, std::string_view to) {
   return source.drive->Rename(source.path, target.path);
 }
 
+Error Machine::RenameOver(std::string_view from, std::string_view to) {
+  Resolved source, target;
+  if (const Error e = Resolve(from, false, source); e != kOk) return e;
+  if (const Error e = Resolve(to, true, target); e != kOk) return e;
+  if (source.letter != target.letter) return kNotSameDevice;
+  if (const Error e = Report(*source.drive, IoOp::Rename, source.path, source.host); e != kOk) {
+    return e;
+  }
+  return source.drive->RenameOver(source.path, target.path);
+}
+
 Result<std::vector<DirEntry>> Machine::List(std::string_view dos_pattern) const {
   // Split "D:\DIR\PATTERN" into the directory and the name pattern.
   std::string_view dir = ".";
