@@ -1,0 +1,64 @@
+// The settings editor as the user runs it: its command line and texts before graphics, and a
+// scripted session whose saved colours and labels the database program shows at its next start.
+#include <string>
+
+#include "config/settings.h"
+#include "tests/e2e/e2e_fixture.h"
+
+namespace e2e {
+namespace {
+
+TEST_F(E2eTest, QdIniCommandLineTextsBeforeGraphics) {
+  // No QDMain.Exe in D:\ or along the path given.
+  env_["QUILLDEX_PATH"] = "D:\\NOWHERE";
+  ProcessRun run = Run("qdini", {}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "\nERROR: Could not locate QDMain.Exe (run \"QDIni ?\" for help)\n");
+
+  run = Run("qdini", {"D:\\NO DIR"}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "\nERROR: Could not change to specified directory (run \"QDIni ?\" for help)\n");
+
+  run = Run("qdini", {"?"}, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find("\n     Syntax:     QDIni  <Enter>\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("     Example:    QDIni  C:\\QuillDex         <Enter>\n"),
+            std::string::npos);
+  EXPECT_FALSE(Exists("d/QUILLDEX.INI"));
+}
+
+TEST_F(E2eTest, ColoursAndLabelsSavedByQdIniAreWhatQdMainShows) {
+  // QDMain.Exe found in D:\ names the file beside it.
+  Write("d/QDMAIN.EXE", "");
+  const std::string script =
+      // Colors: Basic Background green, OnScreen Underlining light red, by clicks.
+      "key C\nclick 100 85\nclick 385 95\nclick 100 192\nclick 315 200\nkey A\n"
+      // Field names: Supp1 becomes "Where:".
+      "key F\nkey 5\nkey Home\nkey Ctrl-Y\ntype Where:\nkey Enter\nkey A\n"
+      // Leave and save.
+      "key X\nkey Y\n";
+  ASSERT_EQ(Run("qdini", {}, script).exit_code, 0);
+  const std::string saved = Read("d/QUILLDEX.INI");
+  EXPECT_NE(saved.find("\r\nBasicBackGround=Green\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\nUnderLines=LightRed\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nLine-Supp1=Where:\r\n"), std::string::npos);
+  EXPECT_FALSE(Exists("d/QUILLDEX.IN$"));
+
+  EXPECT_EQ(Run("qdmain", {"D:\\TEST", kLaunch, "I@D:\\QDMAIN.EXE"}, "snap main\n").exit_code, 86);
+  const Snapshot main = Snap("main");
+  ASSERT_TRUE(main.ok);
+  EXPECT_TRUE(ShowsText(main, 360, 85, "Where:", 12, 2));
+  EXPECT_TRUE(ShowsText(main, 360, 100, "Supp 2:", 12, 2));
+}
+
+TEST_F(E2eTest, QdIniLeftWithoutSavingKeepsTheFileByteForByte) {
+  const std::string odd = "  [quilldex] kept as written\r\n; a comment\r\nlistingmargin=75\r\n";
+  Write("d/QUILLDEX.INI", odd);
+  ASSERT_EQ(Run("qdini", {"D:\\"}, "key G\nkey 1\nkey A\nkey X\nkey N\n").exit_code, 0);
+  EXPECT_EQ(Read("d/QUILLDEX.INI"), odd);
+  EXPECT_NE(Read("trace").find("EXIT 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
