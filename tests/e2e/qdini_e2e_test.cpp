@@ -1,5 +1,6 @@
 // The settings editor as the user runs it: its command line and texts before graphics, and a
-// scripted session whose saved colours and labels the database program shows at its next start.
+// scripted session whose saved colours, labels, date style and beep the database program uses
+// at its next start.
 #include <string>
 
 #include "config/settings.h"
@@ -28,7 +29,7 @@ TEST_F(E2eTest, QdIniCommandLineTextsBeforeGraphics) {
   EXPECT_FALSE(Exists("d/QUILLDEX.INI"));
 }
 
-TEST_F(E2eTest, ColoursAndLabelsSavedByQdIniAreWhatQdMainShows) {
+TEST_F(E2eTest, ColoursLabelsDatesAndBeepsSavedByQdIniAreWhatQdMainUses) {
   // QDMain.Exe found in D:\ names the file beside it.
   Write("d/QDMAIN.EXE", "");
   const std::string script =
@@ -36,6 +37,10 @@ TEST_F(E2eTest, ColoursAndLabelsSavedByQdIniAreWhatQdMainShows) {
       "key C\nclick 100 85\nclick 385 95\nclick 100 192\nclick 315 200\nkey A\n"
       // Field names: Supp1 becomes "Where:".
       "key F\nkey 5\nkey Home\nkey Ctrl-Y\ntype Where:\nkey Enter\nkey A\n"
+      // General: US dates; Sound: 880 Hz for 35 ms.
+      "key G\nkey 1\nkey A\n"
+      "key S\nkey 1\nkey Home\nkey Ctrl-Y\ntype 880\nkey Enter\n"
+      "key 2\nkey Home\nkey Ctrl-Y\ntype 35\nkey Enter\nkey A\n"
       // Leave and save.
       "key X\nkey Y\n";
   ASSERT_EQ(Run("qdini", {}, script).exit_code, 0);
@@ -43,13 +48,18 @@ TEST_F(E2eTest, ColoursAndLabelsSavedByQdIniAreWhatQdMainShows) {
   EXPECT_NE(saved.find("\r\nBasicBackGround=Green\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\r\nUnderLines=LightRed\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\nLine-Supp1=Where:\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nBeepFrequency=880\r\nBeepLength=35\r\n"), std::string::npos);
   EXPECT_FALSE(Exists("d/QUILLDEX.IN$"));
 
-  EXPECT_EQ(Run("qdmain", {"D:\\TEST", kLaunch, "I@D:\\QDMAIN.EXE"}, "snap main\n").exit_code, 86);
+  // Mod without a record is refused with the beep.
+  EXPECT_EQ(
+      Run("qdmain", {"D:\\TEST", kLaunch, "I@D:\\QDMAIN.EXE"}, "snap main\nkey M\n").exit_code, 86);
   const Snapshot main = Snap("main");
   ASSERT_TRUE(main.ok);
   EXPECT_TRUE(ShowsText(main, 360, 85, "Where:", 12, 2));
   EXPECT_TRUE(ShowsText(main, 360, 100, "Supp 2:", 12, 2));
+  EXPECT_TRUE(ShowsText(main, kCaptionRightX, kCaptionY, "12-21-1995/ ", kMessageColour, 2));
+  EXPECT_NE(Read("trace").find("BEEP 880 35"), std::string::npos) << Read("trace");
 }
 
 TEST_F(E2eTest, QdIniLeftWithoutSavingKeepsTheFileByteForByte) {
