@@ -118,7 +118,6 @@ void RunColorsPanel(Editor& e) {
       }
       switch (in.code) {
         case ui::keycode::kTab:
-        case ui::keycode::kShiftTab:
           s.on_grid = !s.on_grid;
           break;
         case ui::keycode::kUp:
