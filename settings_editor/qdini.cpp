@@ -65,12 +65,12 @@ void DrawMain(Editor& e, MainButtons& b) {
   }
 }
 
-// A box in the middle of the screen with lines of text, as the dialogs draw it.
+// A box with lines of text in black on its face, as the dialogs of the main program draw them.
 void DrawTextBox(ui::Toolkit& tk, ui::Rect box, const std::vector<std::string>& lines) {
   ui::DrawBox(tk, ui::Box{box, 0});
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ui::DrawText(tk, box.x1 + 16, box.y1 + 14 + 12 * static_cast<int>(i), lines[i],
-                 i == 0 ? tk.colours.MessageColor : tk.colours.ButtonTextColor);
+                 ui::colour::kBlack);
   }
 }
 

@@ -206,10 +206,10 @@ TEST_F(SessionTest, AnUnreadableFileIsReportedAndEndsWithExitCode1) {
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "d" / "QUILLDEX.INI"));
 }
 
-// The Colors panel on a device the test keeps.
-class ColorsTest : public ::testing::Test {
+// The editor's screens on a device the test keeps.
+class EditorScreenTest : public ::testing::Test {
  protected:
-  ColorsTest()
+  EditorScreenTest()
       : machine_(Host()), device_(nullptr), tk_(device_), editor_{machine_, tk_, kIni, {}, {}} {}
   static dos::HostEnvironment Host() {
     dos::HostEnvironment host;
@@ -221,6 +221,18 @@ class ColorsTest : public ::testing::Test {
     qdini::RunColorsPanel(editor_);
   }
   uint8_t At(int x, int y) const { return device_.screen().Pixel(x, y); }
+  // Whether the screen shows text in colour over the background at (x, y), pixel for pixel.
+  bool ShowsText(int x, int y, std::string_view text, uint8_t colour, uint8_t background) const {
+    video::Framebuffer expected;
+    expected.Bar(x, y, x + 8 * static_cast<int>(text.size()), y + 8, background);
+    expected.Text(x, y, text, colour);
+    for (int py = y; py < y + 8; ++py) {
+      for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {
+        if (At(px, py) != expected.Pixel(px, py)) return false;
+      }
+    }
+    return true;
+  }
   uint8_t Centre(ui::Rect r) const { return At((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2); }
   void SetUp() override {
     std::string error;
@@ -233,7 +245,7 @@ class ColorsTest : public ::testing::Test {
   qdini::Editor editor_;
 };
 
-TEST_F(ColorsTest, ChangesAreLiveAtThePanelsPlacesAndCancelPutsThemBack) {
+TEST_F(EditorScreenTest, ChangesAreLiveAtThePanelsPlacesAndCancelPutsThemBack) {
   // Before: the default colours, the grid in its 16 colours.
   Run({"A"});
   EXPECT_EQ(At(qdini::kBackgroundSampleX, qdini::kBackgroundSampleY), 1);
@@ -263,6 +275,22 @@ TEST_F(ColorsTest, ChangesAreLiveAtThePanelsPlacesAndCancelPutsThemBack) {
   EXPECT_EQ(editor_.copy.colours[0], 2);
   EXPECT_EQ(editor_.copy.colours[4], 15);
   EXPECT_EQ(tk_.colours.BasicBackGround, 2);
+}
+
+TEST_F(EditorScreenTest, DefaultsRestoredShowsUnderItsGroupUntilThePanelIsOpened) {
+  const int colors_y = qdini::GroupBox(2).y1 + qdini::kRestoredDy;
+  editor_.copy.colours[0] = 4;
+  qdini::ShowLive(editor_);
+  test_support::QueueKeys(device_, {"l", "X", "N"});
+  qdini::RunMainScreen(editor_);
+  EXPECT_TRUE(ShowsText(qdini::kRestoredX, colors_y, "DEFAULTS RESTORED", 14, 1));
+  EXPECT_EQ(At(qdini::kBackgroundSampleX, qdini::kBackgroundSampleY), 1);  // redrawn in them
+  EXPECT_EQ(editor_.copy, qdini::WorkingCopy{});
+
+  test_support::QueueKeys(device_, {"C", "A", "X", "N"});
+  qdini::RunMainScreen(editor_);
+  EXPECT_FALSE(ShowsText(qdini::kRestoredX, colors_y, "DEFAULTS RESTORED", 14, 1));
+  EXPECT_TRUE(ShowsText(qdini::kRestoredX, colors_y, "                 ", 1, 1));
 }
 
 }  // namespace
