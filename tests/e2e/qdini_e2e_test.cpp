@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "settings_editor/editor_layout.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -68,6 +69,35 @@ TEST_F(E2eTest, QdIniLeftWithoutSavingKeepsTheFileByteForByte) {
   ASSERT_EQ(Run("qdini", {"D:\\"}, "key G\nkey 1\nkey A\nkey X\nkey N\n").exit_code, 0);
   EXPECT_EQ(Read("d/QUILLDEX.INI"), odd);
   EXPECT_NE(Read("trace").find("EXIT 0"), std::string::npos);
+}
+
+TEST_F(E2eTest, QdIniColorsPanelSnapshotsBeforeAndAfterAChange) {
+  // Dimmed Text (element 7) given Light Magenta (13) by keys, Basic Background Brown (6).
+  const std::string script =
+      "key C\nsnap before\n"
+      "key Up\nkey Up\nkey Tab\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "key Tab\nkey Down\nkey Down\nkey Tab\nkey Up\nkey Up\nkey Right\nkey Enter\n"
+      "snap after\nkey A\nkey X\nkey Y\n";
+  ASSERT_EQ(Run("qdini", {"D:\\"}, script).exit_code, 0);
+  const Snapshot before = Snap("before");
+  const Snapshot after = Snap("after");
+  ASSERT_TRUE(before.ok && after.ok);
+  const auto centre = [](const Snapshot& shot, ui::Rect r) {
+    return shot.At((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+  };
+  EXPECT_EQ(before.At(qdini::kBackgroundSampleX, qdini::kBackgroundSampleY), 1);
+  EXPECT_EQ(centre(before, qdini::ElementSwatch(7)), 7);
+  EXPECT_EQ(centre(before, qdini::ElementSwatch(0)), 1);
+  EXPECT_EQ(after.At(qdini::kBackgroundSampleX, qdini::kBackgroundSampleY), 6);
+  EXPECT_EQ(centre(after, qdini::ElementSwatch(7)), 13);
+  EXPECT_EQ(centre(after, qdini::ElementSwatch(0)), 6);
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(centre(before, qdini::ColourCell(colour)), colour);
+    EXPECT_EQ(centre(after, qdini::ColourCell(colour)), colour);
+  }
+  const std::string saved = Read("d/QUILLDEX.INI");
+  EXPECT_NE(saved.find("\r\nBasicBackGround=Brown\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\nDimmedText=LightMagenta\r\n"), std::string::npos);
 }
 
 }  // namespace
