@@ -28,6 +28,19 @@ TEST_F(E2eTest, QdIniCommandLineTextsBeforeGraphics) {
   EXPECT_NE(run.out.find("     Example:    QDIni  C:\\QuillDex         <Enter>\n"),
             std::string::npos);
   EXPECT_FALSE(Exists("d/QUILLDEX.INI"));
+
+  // Directories with blanks and beyond ASCII, as DOS paths and as host paths.
+  fs::create_directories(root_ / "d" / "MY DIR");
+  fs::create_directories(root_ / "d" / "caf\xC3\xA9");
+  for (const std::string& dir :
+       {std::string("D:\\MY DIR"), (root_ / "d" / "caf\xC3\xA9").string() + "/"}) {
+    run = Run("qdini", {dir}, "key X\nkey Y\n");
+    EXPECT_EQ(run.exit_code, 0) << dir;
+    EXPECT_EQ(run.out, "") << dir;
+  }
+  EXPECT_EQ(Read("d/MY DIR/QUILLDEX.INI").size(), Read("d/caf\xC3\xA9/QUILLDEX.INI").size());
+  EXPECT_TRUE(Exists("d/MY DIR/QUILLDEX.INI"));
+  EXPECT_TRUE(Exists("d/caf\xC3\xA9/QUILLDEX.INI"));
 }
 
 TEST_F(E2eTest, ColoursLabelsDatesAndBeepsSavedByQdIniAreWhatQdMainUses) {
