@@ -318,7 +318,7 @@ void EditItem(Editor& e, const Item& item) {
   DrawValue(e, item);
 }
 
-void TestGroup(Editor& e, Group group, ui::Button& test) {
+void TestGroup(Editor& e, Group group) {
   switch (group) {
     case Group::kGeneral:
       break;  // the button's own press shows the delay in force
@@ -334,7 +334,6 @@ void TestGroup(Editor& e, Group group, ui::Button& test) {
     default:
       break;
   }
-  (void)test;
 }
 
 }  // namespace
@@ -363,14 +362,14 @@ void RunItemPanel(Editor& e, Group group) {
       }
       if (has_test && ui::AnswersTo(test, in.code)) {
         ui::PressButton(e.tk, test);
-        TestGroup(e, group, test);
+        TestGroup(e, group);
         continue;
       }
       if (in.code >= '1' && in.code <= '9') chosen = in.code - '1';
     } else {
       if (ui::ClickButton(e.tk, accept)) return;
       if (has_test && ui::ClickButton(e.tk, test)) {
-        TestGroup(e, group, test);
+        TestGroup(e, group);
         continue;
       }
       for (std::size_t i = 0; i < items.size(); ++i) {
