@@ -355,6 +355,21 @@ TEST_P(FilesTest, RenamedDirectoryTakesItsFilesAndNeverMovesIntoItself) {
   EXPECT_EQ(Get("NEW/F.TXT"), "f");
 }
 
+TEST_P(FilesTest, ReplaceRenamesAFileWholeOverAnotherButNeverADirectory) {
+  Put("OLD.INI", "old");
+  Put("NEW.TMP", "new");
+  MakeDir("Dir");
+  ASSERT_EQ(dos_.Replace("D:\\new.tmp", "D:\\OLD.INI"), kOk);
+  EXPECT_EQ(Get("OLD.INI"), "new");
+  EXPECT_FALSE(Has("NEW.TMP"));
+  EXPECT_EQ(dos_.Replace("D:\\OLD.INI", "D:\\DIR"), kAccessDenied);
+  EXPECT_EQ(dos_.Replace("D:\\DIR", "D:\\X.INI"), kAccessDenied);
+  EXPECT_EQ(dos_.Replace("D:\\NONE.TMP", "D:\\OLD.INI"), kFileNotFound);
+  EXPECT_EQ(dos_.Replace("D:\\OLD.INI", "C:\\OLD.INI"), kNotSameDevice);
+  ASSERT_EQ(dos_.Replace("D:\\OLD.INI", "D:\\FREE.INI"), kOk);  // a free name too
+  EXPECT_EQ(Get("FREE.INI"), "new");
+}
+
 TEST_P(FilesTest, EachDriveKeepsItsCurrentDirectory) {
   Put("Sub/F.TXT", "f");
   ASSERT_EQ(dos_.ChangeDirectory("D:\\SUB"), kOk);
