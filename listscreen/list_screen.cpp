@@ -7,6 +7,8 @@
 #include "listscreen/paste_buffer.h"
 #include "listscreen/redate.h"
 #include "listscreen/remove_items.h"
+#include "retrieval/export_dialog.h"
+#include "retrieval/sort_dialog.h"
 #include "session/joins.h"
 #include "store/database.h"
 #include "store/values.h"
@@ -510,9 +512,18 @@ bool ListScreen::Run(Command command) {
     case Command::kPaste:
       if (PasteOverMarked(s_, home_)) DrawPage();
       return true;
-    case Command::kTrans:
     case Command::kExport:
+      if (retrieval::RunExport(s_).redraw_whole) {
+        DrawWholeScreen();
+      } else {
+        DrawPage();
+      }
+      return true;
     case Command::kSort:
+      retrieval::RunSort(s_);  // a file sort does not come back
+      DrawPage();
+      return true;
+    case Command::kTrans:
     case Command::kPickLists:
     case Command::kHelp:
       NotBuiltYet(tk);

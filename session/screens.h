@@ -7,7 +7,9 @@
 // left out by a test) is refused with a beep, as a command that is not allowed is.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "store/reporting.h"
 
@@ -97,6 +99,11 @@ class ShellServices : public store::FailureReporter, public store::OpenFailureDi
   // Hands the program over to a DOS shell after the user confirmed it; the program then ends
   // and the launcher starts it again when the shell is left.
   virtual void DosShell() = 0;
+  // Hands a command of the given kind (2 a program, 3 a batch file) over to the launcher, as
+  // the physical sort hands over the sorter; the program then ends. Returns only where no
+  // program can end (a test's services).
+  virtual void HandOff(uint8_t /*kind*/, std::string_view /*program*/,
+                       std::string_view /*parameters*/) {}
 };
 
 // The screens plugged in.

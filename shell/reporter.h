@@ -23,6 +23,8 @@ class ShellReporter final : public session::ShellServices {
 
   void RunRecordProgram() override;
   [[noreturn]] void DosShell() override;
+  [[noreturn]] void HandOff(uint8_t kind, std::string_view program,
+                            std::string_view parameters) override;
 
  private:
   session::Session& session_;
