@@ -1,6 +1,8 @@
 #include "retrieval/export.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,12 +21,14 @@ constexpr int kProgressStep = 100;
 // From this many marked records on, the files are read in the scan's blocks instead of one
 // record at a time.
 constexpr int kBulkFrom = store::kIndexScanBlock;
+constexpr std::size_t kPieceBytes = 60000;
 
-// The ten texts of a record, or of the name line, in output order.
+// The texts of a record, or of the name line, in output order, as views of the record's own
+// characters: a record is written without copying its texts first.
 struct Columns {
-  std::string key, date;
-  std::array<std::string, 4> notes;
-  std::string topic, supp1, supp2, supp3, program, parameters;
+  std::string_view key, date;
+  std::array<std::string_view, 4> notes;
+  std::string_view topic, supp1, supp2, supp3, program, parameters;
 };
 
 class FieldWriter {
@@ -33,35 +37,54 @@ class FieldWriter {
     if (!o.delimiter.empty()) enclosing_ = o.delimiter.front();
     last_ = LastColumn(o);
   }
-  void Field(std::string_view text, int column, bool line_break) {
-    if (enclosing_) out_ += *enclosing_;
-    out_ += text;
-    if (enclosing_) out_ += *enclosing_;
-    if (!line_break && column != last_) out_ += ',';
-    if (line_break) out_ += "\r\n";
+  // One field made of the given pieces, joined with nothing between them.
+  void Field(std::initializer_list<std::string_view> pieces, int column, bool line_break) {
+    if (enclosing_) *at_++ = *enclosing_;
+    for (std::string_view piece : pieces) {
+      std::memcpy(at_, piece.data(), piece.size());
+      at_ += piece.size();
+    }
+    if (enclosing_) *at_++ = *enclosing_;
+    if (!line_break && column != last_) *at_++ = ',';
+    if (line_break) LineBreak();
   }
+  // Appends the record to the output.
   void Record(const Columns& c) {
+    // Room for every text, two enclosing characters and a line break per field, and the line
+    // break of the record: the characters are then put in place without a test each.
+    std::size_t room = c.key.size() + c.date.size() + c.topic.size() + c.supp1.size() +
+                       c.supp2.size() + c.supp3.size() + c.program.size() + c.parameters.size() +
+                       13 * 4 + 2;
+    for (std::string_view note : c.notes) room += note.size();
+    const std::size_t start = out_.size();
+    out_.resize(start + room);
+    at_ = out_.data() + start;
     const bool each_field = o_.On(f::kEachField), each_note = o_.On(f::kEachNoteLine);
-    if (Chosen(f::kKey)) Field(c.key, 1, each_field);
-    if (Chosen(f::kDate)) Field(c.date, 2, each_field || each_note);
+    if (Chosen(f::kKey)) Field({c.key}, 1, each_field);
+    if (Chosen(f::kDate)) Field({c.date}, 2, each_field || each_note);
     if (Chosen(f::kNotes)) {
       if (each_note) {
-        for (int k = 0; k < 4; ++k) Field(c.notes[static_cast<std::size_t>(k)], 3 + k, true);
+        for (int k = 0; k < 4; ++k) Field({c.notes[static_cast<std::size_t>(k)]}, 3 + k, true);
       } else {
-        Field(c.notes[0] + c.notes[1] + c.notes[2] + c.notes[3], 3, each_field);
+        Field({c.notes[0], c.notes[1], c.notes[2], c.notes[3]}, 3, each_field);
       }
     }
-    if (Chosen(f::kTopic)) Field(c.topic, 7, each_field);
-    if (Chosen(f::kSupp1)) Field(c.supp1, 8, each_field);
-    if (Chosen(f::kSupp2)) Field(c.supp2, 9, each_field);
-    if (Chosen(f::kSupp3)) Field(c.supp3, 10, each_field);
-    if (Chosen(f::kProgram)) Field(c.program, 11, each_field);
-    if (Chosen(f::kParameters)) Field(c.parameters, 12, each_field);
-    if (o_.On(f::kEachRecord) && !each_field) out_ += "\r\n";
+    if (Chosen(f::kTopic)) Field({c.topic}, 7, each_field);
+    if (Chosen(f::kSupp1)) Field({c.supp1}, 8, each_field);
+    if (Chosen(f::kSupp2)) Field({c.supp2}, 9, each_field);
+    if (Chosen(f::kSupp3)) Field({c.supp3}, 10, each_field);
+    if (Chosen(f::kProgram)) Field({c.program}, 11, each_field);
+    if (Chosen(f::kParameters)) Field({c.parameters}, 12, each_field);
+    if (o_.On(f::kEachRecord) && !each_field) LineBreak();
+    out_.resize(static_cast<std::size_t>(at_ - out_.data()));
   }
 
  private:
   bool Chosen(int flag) const { return o_.On(f::kAll) || o_.On(flag); }
+  void LineBreak() {
+    *at_++ = '\r';
+    *at_++ = '\n';
+  }
   static int LastColumn(const ExportOptions& o) {
     if (o.On(f::kAll)) return 12;
     constexpr std::array<std::pair<int, int>, 9> kColumns{{{f::kParameters, 12},
@@ -84,32 +107,54 @@ class FieldWriter {
   std::string& out_;
   std::optional<char> enclosing_;
   int last_ = 12;
+  char* at_ = nullptr;  // where Record puts the next character
 };
 
-std::string DateText(const store::IndexEntry& e, config::DateOrder style) {
-  const std::string day = config::TwoDigits(e.day), month = config::TwoDigits(e.month);
-  std::string year = std::to_string(e.year < 0 ? -e.year : e.year);
-  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-  if (e.year < 0) year.insert(0, 1, '-');
-  std::string text = style == config::DateOrder::UK ? day : month;
-  text += '/';
-  text += style == config::DateOrder::UK ? month : day;
-  text += '/';
-  text += year;
-  return text;
+// "DD/MM/YYYY" or "MM/DD/YYYY", each part with leading zeros; a year of more digits, or a
+// negative one, as it is.
+class DateText {
+ public:
+  DateText(const store::IndexEntry& e, config::DateOrder style) {
+    const bool uk = style == config::DateOrder::UK;
+    Put(uk ? e.day : e.month, 2);
+    text_ += '/';
+    Put(uk ? e.month : e.day, 2);
+    text_ += '/';
+    if (e.year < 0) text_ += '-';
+    Put(e.year < 0 ? -e.year : e.year, 4);
+  }
+  std::string_view view() const { return text_; }
+
+ private:
+  void Put(int value, std::size_t width) {
+    char digits[8];
+    std::size_t n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    for (std::size_t k = n; k < width; ++k) text_ += '0';
+    while (n > 0) text_ += digits[--n];
+  }
+  std::string text_;  // short enough to stay inside the string itself
+};
+
+template <std::size_t N>
+std::string_view View(const store::Text<N>& t) {
+  return {reinterpret_cast<const char*>(t.chars.data()), t.size()};
 }
 
-Columns RecordColumns(const store::Record& r, config::DateOrder style) {
+Columns RecordColumns(const store::Record& r, const DateText& date) {
   const store::DataRecord& d = r.data;
-  return Columns{r.index.key.Get(),
-                 DateText(r.index, style),
-                 {d.note_line1.Get(), d.note_line2.Get(), d.note_line3.Get(), d.note_line4.Get()},
-                 d.topic.Get(),
-                 d.supp1.Get(),
-                 d.supp2.Get(),
-                 d.supp3.Get(),
-                 d.program.Get(),
-                 d.parameters.Get()};
+  return Columns{View(r.index.key),
+                 date.view(),
+                 {View(d.note_line1), View(d.note_line2), View(d.note_line3), View(d.note_line4)},
+                 View(d.topic),
+                 View(d.supp1),
+                 View(d.supp2),
+                 View(d.supp3),
+                 View(d.program),
+                 View(d.parameters)};
 }
 
 std::string Label(const std::string& setting, const char* otherwise) {
@@ -123,29 +168,27 @@ class RecordSource {
   // False after a failure the store has reported.
   bool Load() {
     if (!bulk_) return true;
-    index_.resize(static_cast<std::size_t>(db_.slot_count));
-    data_.resize(static_cast<std::size_t>(db_.slot_count));
+    records_.resize(static_cast<std::size_t>(db_.slot_count));
     {
       store::RecordScan scan(db_, store::ScanParts::kIndex);
-      while (scan.Next()) index_[static_cast<std::size_t>(scan.slot())] = scan.index();
+      while (scan.Next()) records_[static_cast<std::size_t>(scan.slot())].index = scan.index();
       if (scan.end() != store::ScanEnd::kDone) return false;
     }
     store::RecordScan scan(db_, store::ScanParts::kData);
-    while (scan.Next()) data_[static_cast<std::size_t>(scan.slot())] = scan.data();
+    while (scan.Next()) records_[static_cast<std::size_t>(scan.slot())].data = scan.data();
     return scan.end() == store::ScanEnd::kDone;
   }
-  bool Read(int slot, store::Record& record) {
-    if (!bulk_) return store::ReadRecord(db_, slot, record);
-    record.index = index_[static_cast<std::size_t>(slot)];
-    record.data = data_[static_cast<std::size_t>(slot)];
-    return true;
+  // The record of a stored slot; nullptr after a failure the store has reported.
+  const store::Record* Read(int slot) {
+    if (bulk_) return &records_[static_cast<std::size_t>(slot)];
+    return store::ReadRecord(db_, slot, one_) ? &one_ : nullptr;
   }
 
  private:
   store::Database& db_;
   bool bulk_;
-  std::vector<store::IndexEntry> index_;
-  std::vector<store::DataRecord> data_;
+  std::vector<store::Record> records_;  // by slot, when bulk_
+  store::Record one_;
 };
 
 void Report(session::Session& s, int operation, dos::Error error) {
@@ -169,26 +212,26 @@ ExportOptions DefaultExportOptions(const store::Database& db) {
 std::string ExportRecordText(const ExportOptions& options, const store::Record& record,
                              config::DateOrder date_style) {
   std::string out;
-  FieldWriter(options, out).Record(RecordColumns(record, date_style));
+  const DateText date(record.index, date_style);
+  FieldWriter(options, out).Record(RecordColumns(record, date));
   return out;
 }
 
 std::string ExportNameLine(const ExportOptions& options, const config::Settings& settings) {
-  Columns c;
-  c.key = Label(settings.LineKey, "KEY");
-  c.date = Label(settings.LineDate, "DATE");
+  const std::string key = Label(settings.LineKey, "KEY");
+  const std::string date = Label(settings.LineDate, "DATE");
   const std::string notes = Label(settings.LineNotes, "NOTE");
+  std::array<std::string, 4> note_names{notes, "", "", ""};
   if (options.On(f::kEachNoteLine)) {
-    c.notes = {notes + "-1", notes + "-2", notes + "-3", notes + "-4"};
-  } else {
-    c.notes = {notes, "", "", ""};
+    note_names = {notes + "-1", notes + "-2", notes + "-3", notes + "-4"};
   }
-  c.topic = Label(settings.LineTopic, "TOPIC");
-  c.supp1 = Label(settings.LineSupp1, "SUPP-1");
-  c.supp2 = Label(settings.LineSupp2, "SUPP-2");
-  c.supp3 = Label(settings.LineSupp3, "SUPP-3");
-  c.program = "PROGRAM";
-  c.parameters = "PARAMETERS";
+  const std::string topic = Label(settings.LineTopic, "TOPIC");
+  const std::string supp1 = Label(settings.LineSupp1, "SUPP-1");
+  const std::string supp2 = Label(settings.LineSupp2, "SUPP-2");
+  const std::string supp3 = Label(settings.LineSupp3, "SUPP-3");
+  const Columns c{key,   date,      {note_names[0], note_names[1], note_names[2], note_names[3]},
+                  topic, supp1,     supp2,
+                  supp3, "PROGRAM", "PARAMETERS"};
   std::string out;
   FieldWriter(options, out).Record(c);
   return out;
@@ -224,8 +267,10 @@ ExportResult WriteExport(session::Session& s, const ExportOptions& options,
   };
   bool ok = source.Load();
   if (ok && options.On(f::kNames)) ok = write(ExportNameLine(options, s.settings));
-  store::Record record;
-  std::string text;
+  // Records gather in pieces of about the writer's size before they are handed over.
+  std::string pending;
+  pending.reserve(kPieceBytes + 4096);
+  FieldWriter fields(options, pending);
   for (int i = 1; ok && i <= last; ++i) {
     if (!marks.Marked(i)) continue;
     if (progress.Interrupted()) {
@@ -234,15 +279,20 @@ ExportResult WriteExport(session::Session& s, const ExportOptions& options,
     }
     const int slot = list.Entry(i);
     if (!store::IsStoredSlot(s.db, slot)) continue;  // a stale entry names no record
-    if (!source.Read(slot, record)) {
+    const store::Record* record = source.Read(slot);
+    if (!record) {
       ok = false;
       break;
     }
-    text.clear();
-    FieldWriter(options, text).Record(RecordColumns(record, s.settings.DateStyle));
-    if (!write(text)) break;
+    const DateText date(record->index, s.settings.DateStyle);
+    fields.Record(RecordColumns(*record, date));
+    if (pending.size() >= kPieceBytes) {
+      if (!write(pending)) break;
+      pending.clear();
+    }
     if (++result.written % kProgressStep == 0) progress.ShowDone(result.written);
   }
+  if (writer.error() == dos::kOk && !pending.empty()) write(pending);
   if (writer.error() != dos::kOk) {
     Report(s, kWriteOperation, writer.error());
     writer.Abandon();

@@ -1,8 +1,12 @@
 #include "retrieval/list_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/record_scan.h"
@@ -17,10 +21,59 @@ constexpr int kProgressStep = 100;
 // costs one read of the IndexFile whatever the order of the list.
 constexpr int kScanFrom = store::kIndexScanBlock;
 
-// Pass 1: the upper-cased sort text of every item, in list order. False when stopped or
-// failed (end says which).
+// The upper-cased sort texts of the items, side by side in one block, with their first 16
+// bytes as two big-endian numbers (zero-filled) so that most comparisons are two integer
+// comparisons. Equal leading numbers fall back to the whole texts, which also tells a text
+// from the same text with zero bytes added.
+class SortTexts {
+ public:
+  static constexpr std::size_t kWidth = 64;  // a sort text has at most 62 characters
+
+  explicit SortTexts(int count) {
+    leads_.reserve(static_cast<std::size_t>(count));
+    lengths_.reserve(static_cast<std::size_t>(count));
+    chars_.reserve(static_cast<std::size_t>(count) * kWidth);
+  }
+  void Add(const std::string& text) {
+    const std::size_t n = std::min(text.size(), kWidth);
+    std::array<unsigned char, 16> lead{};
+    std::copy_n(text.begin(), std::min<std::size_t>(n, 16), lead.begin());
+    leads_.push_back({BigEndian(lead.data()), BigEndian(lead.data() + 8)});
+    lengths_.push_back(static_cast<uint8_t>(n));
+    const std::size_t at = chars_.size();
+    chars_.resize(at + kWidth);
+    std::copy_n(text.begin(), n, chars_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  bool Less(int a, int b) const {
+    const Lead& x = leads_[static_cast<std::size_t>(a)];
+    const Lead& y = leads_[static_cast<std::size_t>(b)];
+    if (x.high != y.high) return x.high < y.high;
+    if (x.low != y.low) return x.low < y.low;
+    return store::CompareUpperSortTexts(Text(a), Text(b)) < 0;
+  }
+
+ private:
+  struct Lead {
+    uint64_t high, low;
+  };
+  static uint64_t BigEndian(const unsigned char* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+    return v;
+  }
+  std::string_view Text(int i) const {
+    return {chars_.data() + static_cast<std::size_t>(i) * kWidth,
+            lengths_[static_cast<std::size_t>(i)]};
+  }
+  std::vector<Lead> leads_;
+  std::vector<uint8_t> lengths_;
+  std::string chars_;
+};
+
+// Pass 1: the sort text of every item, in list order. False when stopped or failed (end says
+// which).
 bool ReadTexts(store::Database& db, const session::ItemList& list, char kind,
-               SortProgress& progress, std::vector<std::string>& texts, ListSortEnd& end) {
+               SortProgress& progress, SortTexts& texts, ListSortEnd& end) {
   const int count = list.count;
   for (int i = 1; i <= count; ++i) {
     if (!store::IsStoredSlot(db, list.Entry(i))) {
@@ -42,7 +95,6 @@ bool ReadTexts(store::Database& db, const session::ItemList& list, char kind,
       return false;
     }
   }
-  texts.reserve(static_cast<std::size_t>(count));
   store::IndexEntry entry;
   for (int i = 1; i <= count; ++i) {
     const int slot = list.Entry(i);
@@ -54,7 +106,7 @@ bool ReadTexts(store::Database& db, const session::ItemList& list, char kind,
     } else {
       entry = by_slot[static_cast<std::size_t>(slot)];
     }
-    texts.push_back(store::UpperSortText(entry, kind));
+    texts.Add(store::UpperSortText(entry, kind));
     if (i % kProgressStep == 0) {
       progress.ShowDone(i);
       if (progress.Interrupted()) {
@@ -72,17 +124,16 @@ ListSortEnd SortList(store::Database& db, session::ItemList& list, char kind,
                      SortProgress& progress) {
   const int count = list.count;
   progress.ShowPass(1);
-  std::vector<std::string> texts;
+  SortTexts texts(count);
   ListSortEnd end = ListSortEnd::kSorted;
   if (!ReadTexts(db, list, kind, progress, texts, end)) return end;
 
   progress.ShowPass(2);
   // A multiset puts an element after the elements equal to it: the place the bisection finds.
-  auto less = [&texts](int a, int b) {
-    return store::CompareUpperSortTexts(texts[static_cast<std::size_t>(a)],
-                                        texts[static_cast<std::size_t>(b)]) < 0;
-  };
-  std::multiset<int, decltype(less)> placed(less);
+  auto less = [&texts](int a, int b) { return texts.Less(a, b); };
+  // The nodes come from one block that goes at once when the sort ends.
+  std::pmr::monotonic_buffer_resource nodes(static_cast<std::size_t>(count) * 48 + 64);
+  std::pmr::multiset<int, decltype(less)> placed(less, &nodes);
   for (int n = 0; n < count; ++n) {
     placed.insert(n);
     // The first item is placed without a comparison; the count is of the insertions after it.
