@@ -245,6 +245,16 @@ bool AcceptableExportName(std::string_view file_name) {
   return std::find(kDevices.begin(), kDevices.end(), name) == kDevices.end();
 }
 
+bool AcceptableExportName(const store::Database& db, std::string_view file_name) {
+  if (!AcceptableExportName(file_name)) return false;
+  const std::string name = config::UpperCase(file_name);
+  for (const char* extension :
+       {store::kLookupExtension, store::kIndexExtension, store::kDataExtension}) {
+    if (name == config::UpperCase(store::DatabaseFileName(db, extension))) return false;
+  }
+  return true;
+}
+
 ExportResult WriteExport(session::Session& s, const ExportOptions& options,
                          ExportProgress& progress) {
   ExportResult result;

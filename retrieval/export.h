@@ -49,6 +49,9 @@ std::string ExportNameLine(const ExportOptions& options, const config::Settings&
 // CLOCK$, COMn, LPTn, with or without an extension), so the export lands in a file of
 // the Database's directory and nowhere else.
 bool AcceptableExportName(std::string_view file_name);
+// The same, and not one of the open Database's own three files, which an export over them
+// would destroy.
+bool AcceptableExportName(const store::Database& db, std::string_view file_name);
 
 class ExportProgress {
  public:

@@ -192,7 +192,7 @@ void ExportBox::EditFileName() {
       MoveCursor(f::kNames);
       return;
     }
-    if (!AcceptableExportName(file_.text)) {
+    if (!AcceptableExportName(s_.db, file_.text)) {
       ui::Beep(tk_);
       continue;
     }

@@ -184,6 +184,15 @@ TEST(ExportNameTest, OnlyPlainFileNamesOfTheDirectoryAreAccepted) {
   }
 }
 
+TEST_F(ExportTest, TheDatabasesOwnFilesAreNoExportName) {
+  for (const char* own : {"TEST.QDL", "test.qdi", "Test.Qdd"}) {
+    EXPECT_FALSE(retrieval::AcceptableExportName(s().db, own)) << own;
+  }
+  for (const char* other : {"TEST.CSV", "TEST.QD", "OTHER.QDD", "TEST"}) {
+    EXPECT_TRUE(retrieval::AcceptableExportName(s().db, other)) << other;
+  }
+}
+
 // From 1,100 marked records on, the records come from the files read in blocks; the bytes
 // must be those of the records read one by one, in list order.
 TEST_F(ExportTest, LongExportsWriteWhatEachRecordWrites) {
@@ -341,9 +350,10 @@ TEST_F(ExportTest, DialogEditsDelimiterAndFileName) {
 TEST_F(ExportTest, DialogEscPutsThePreviousNameBack) {
   AddTheRecords();
   std::vector<std::string> keys;
-  for (int i = 0; i < 13; ++i) keys.push_back("Tab");  // to "Export to"
+  // To "Export to", where TEST.CSV becomes TEST.qdd, the Database's DataFile: refused.
+  for (int i = 0; i < 13; ++i) keys.push_back("Tab");
   keys.insert(keys.end(),
-              {"Backspace", "Backspace", "Backspace", "Backspace", "'*", "Enter", "Esc", "E"});
+              {"Backspace", "Backspace", "Backspace", "Backspace", "'.qdd", "Enter", "Esc", "E"});
   Keys(keys);
   EXPECT_TRUE(retrieval::RunExport(s()).ran);
   EXPECT_EQ(device_.beeps, 1);
