@@ -193,6 +193,19 @@ TEST_F(ExportTest, TheDatabasesOwnFilesAreNoExportName) {
   }
 }
 
+TEST_F(ExportTest, ThreeHundredRecordsShowTheCountThreeTimes) {
+  for (int i = 0; i < 300; ++i) {
+    store::Record r = store::BlankRecord();
+    r.index.key.Set(test_support::Numbered("key ", i));
+    ASSERT_TRUE(store::AddRecord(s().db, r, *s().list).has_value());
+    s().marks->Toggle(i + 1);
+  }
+  s().marks->RecountLastMarked(s().list->count);
+  Quiet quiet;
+  EXPECT_EQ(retrieval::WriteExport(s(), Options({f::kKey}), quiet).written, 300);
+  EXPECT_EQ(quiet.counts, (std::vector<int>{100, 200, 300}));
+}
+
 // From 1,100 marked records on, the records come from the files read in blocks; the bytes
 // must be those of the records read one by one, in list order.
 TEST_F(ExportTest, LongExportsWriteWhatEachRecordWrites) {
