@@ -19,11 +19,11 @@ namespace kc = ui::keycode;
 constexpr uint8_t kHandOffProgram = 2;  // the launcher runs the program itself
 
 // Rows of the box (24, 85)-(418, 225); the buttons stand at x 308-399 from y 165 down, so
-// everything as wide as the box sits above them.
-constexpr int kTitleRow = 91, kScopeRow = 104, kKeyRow = 119, kKeyStep = 12;
-constexpr int kHintRow1 = 148, kHintRow2 = 158;
+// everything as wide as the box (the hints) ends above them.
+constexpr int kTitleRow = 90, kScopeRow = 100, kKeyRow = 112, kKeyStep = 11;
+constexpr int kHintRow1 = 146, kHintRow2 = 156, kLastRow = 163;
 constexpr int kBoxX = 40, kLabelX = 56, kRightScopeX = 200;
-constexpr int kMessageX = 40, kMessageRow1 = 119, kMessageRow2 = 133;
+constexpr int kMessageX = 40, kMessageRow1 = 112, kMessageRow2 = 126;
 constexpr int kPassCountX = kMessageX + 10 * 8;  // after "Pass 1/2: "
 
 constexpr std::array<const char*, 3> kKeyLabels{"Sort by KEY", "Sort by DATE and KEY",
@@ -50,7 +50,7 @@ class SortBox final : public SortProgress {
   void DrawMarks();
   int KeyRow(int key) const { return kKeyRow + kKeyStep * key; }
   bool ClickedRow(int y) const {
-    return tk_.mouse.press_y >= y - 2 && tk_.mouse.press_y <= y + kCheckBoxSize + 1 &&
+    return tk_.mouse.press_y >= y - 1 && tk_.mouse.press_y <= y + kCheckBoxSize - 1 &&
            tk_.mouse.press_x > box_.rect.x1 + 3 && tk_.mouse.press_x < box_.rect.x2 - 3;
   }
   void ShowMessage(const std::string& line1, const std::string& line2);
@@ -87,7 +87,7 @@ void SortBox::DrawAll() {
 void SortBox::ShowMessage(const std::string& line1, const std::string& line2) {
   {
     ui::PointerHidden hidden(tk_);
-    ClearBoxRows(tk_, box_.rect, kScopeRow - 2, kHintRow2 + 8);
+    ClearBoxRows(tk_, box_.rect, kScopeRow - 1, kLastRow);
     DrawFaceText(tk_, kMessageX, kMessageRow1, line1);
     DrawFaceText(tk_, kMessageX, kMessageRow2, line2);
   }
@@ -100,7 +100,7 @@ void SortBox::ShowMessage(const std::string& line1, const std::string& line2) {
 SortOutcome SortBox::SortTheList() {
   {
     ui::PointerHidden hidden(tk_);
-    ClearBoxRows(tk_, box_.rect, kScopeRow - 2, kHintRow2 + 8);
+    ClearBoxRows(tk_, box_.rect, kScopeRow - 1, kLastRow);
     DrawFaceText(tk_, kMessageX, kMessageRow1, "WAIT ---- Sorting...");
   }
   ui::FlushInput(tk_);

@@ -44,7 +44,7 @@ TEST_F(SortExportE2eTest, FileSortWithoutTheSorterShowsTheMessageAndGoesOn) {
   const Snapshot missing = Snap("missing");
   ASSERT_TRUE(missing.ok);
   EXPECT_TRUE(
-      ShowsText(missing, 40, 119, "Unable to locate \"QDSort.Exe\"", kBackground, kBoxFace));
+      ShowsText(missing, 40, 112, "Unable to locate \"QDSort.Exe\"", kBackground, kBoxFace));
   EXPECT_FALSE(Exists("d/TEST.TMP"));
   const store::LoadedDatabase db = LoadDatabase("D:\\TEST");
   ASSERT_TRUE(db.readable) << db.error;

@@ -302,12 +302,12 @@ TEST_F(SortDialogTest, ClicksChooseScopeAndKey) {
       {static_cast<int16_t>(zebra_), static_cast<int16_t>(apple_), static_cast<int16_t>(mango_)});
   const auto& b = s().tk().layout.dialogs.sort;
   // The third key row, then "Sort".
-  Keys({test_support::ClickToken(60, 144), test_support::ClickToken(b.sort.x1 + 5, b.sort.y1 + 5)});
+  Keys({test_support::ClickToken(60, 138), test_support::ClickToken(b.sort.x1 + 5, b.sort.y1 + 5)});
   EXPECT_TRUE(retrieval::RunSort(s()).sorted);
   EXPECT_EQ(Entries(), Slots({0, 1, 2}));
   // The second key row, the right half of the scope row and back to the left half.
-  Keys({test_support::ClickToken(60, 132), test_support::ClickToken(300, 106),
-        test_support::ClickToken(60, 106), "S"});
+  Keys({test_support::ClickToken(60, 127), test_support::ClickToken(300, 104),
+        test_support::ClickToken(60, 104), "S"});
   EXPECT_TRUE(retrieval::RunSort(s()).sorted);
   EXPECT_EQ(Entries(), Slots({2, 0, 1}));
   EXPECT_TRUE(shell().hand_offs.empty());
@@ -322,6 +322,16 @@ TEST_F(SortDialogTest, CancelAndAStoppedSortChangeNothing) {
     EXPECT_FALSE(retrieval::RunSort(s()).sorted) << cancel;
     EXPECT_EQ(Entries(), before);
   }
+}
+
+TEST_F(SortDialogTest, AFailedSortSaysSoAndLeavesTheList) {
+  SetEntries({static_cast<int16_t>(zebra_), 900, static_cast<int16_t>(apple_)});
+  const std::vector<int16_t> before = Entries();
+  Keys({"S", "Enter"});
+  EXPECT_FALSE(retrieval::RunSort(s()).sorted);
+  EXPECT_EQ(device_.beeps, 1);  // "Sort failed ---- I/O problem!", answered by Enter
+  EXPECT_EQ(Entries(), before);
+  EXPECT_FALSE(device_.KeyWaiting());
 }
 
 class KeyAtCheckDevice : public test_support::BeepCountingDevice {
