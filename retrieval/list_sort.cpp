@@ -34,7 +34,10 @@ class SortTexts {
     lengths_.reserve(static_cast<std::size_t>(count));
     chars_.reserve(static_cast<std::size_t>(count) * kWidth);
   }
-  void Add(const std::string& text) {
+  void Add(const store::IndexEntry& entry, char kind) {
+    std::string& text = scratch_;
+    text.clear();
+    store::AppendUpperSortText(entry, kind, text);
     const std::size_t n = std::min(text.size(), kWidth);
     std::array<unsigned char, 16> lead{};
     std::copy_n(text.begin(), std::min<std::size_t>(n, 16), lead.begin());
@@ -44,12 +47,20 @@ class SortTexts {
     chars_.resize(at + kWidth);
     std::copy_n(text.begin(), n, chars_.begin() + static_cast<std::ptrdiff_t>(at));
   }
-  bool Less(int a, int b) const {
-    const Lead& x = leads_[static_cast<std::size_t>(a)];
-    const Lead& y = leads_[static_cast<std::size_t>(b)];
+  // An item as the placing pass holds it: its position with its leading numbers beside it,
+  // so that a comparison decided by them looks at nothing else.
+  struct Item {
+    uint64_t high, low;
+    int index;
+  };
+  Item ItemAt(int i) const {
+    const Lead& l = leads_[static_cast<std::size_t>(i)];
+    return {l.high, l.low, i};
+  }
+  bool Less(const Item& x, const Item& y) const {
     if (x.high != y.high) return x.high < y.high;
     if (x.low != y.low) return x.low < y.low;
-    return store::CompareUpperSortTexts(Text(a), Text(b)) < 0;
+    return store::CompareUpperSortTexts(Text(x.index), Text(y.index)) < 0;
   }
 
  private:
@@ -68,6 +79,7 @@ class SortTexts {
   std::vector<Lead> leads_;
   std::vector<uint8_t> lengths_;
   std::string chars_;
+  std::string scratch_;
 };
 
 // Pass 1: the sort text of every item, in list order. False when stopped or failed (end says
@@ -98,15 +110,16 @@ bool ReadTexts(store::Database& db, const session::ItemList& list, char kind,
   store::IndexEntry entry;
   for (int i = 1; i <= count; ++i) {
     const int slot = list.Entry(i);
+    const store::IndexEntry* read = &entry;
     if (by_slot.empty()) {
       if (!store::ReadIndexEntry(db, slot, entry)) {
         end = ListSortEnd::kFailed;
         return false;
       }
     } else {
-      entry = by_slot[static_cast<std::size_t>(slot)];
+      read = &by_slot[static_cast<std::size_t>(slot)];
     }
-    texts.Add(store::UpperSortText(entry, kind));
+    texts.Add(*read, kind);
     if (i % kProgressStep == 0) {
       progress.ShowDone(i);
       if (progress.Interrupted()) {
@@ -130,12 +143,13 @@ ListSortEnd SortList(store::Database& db, session::ItemList& list, char kind,
 
   progress.ShowPass(2);
   // A multiset puts an element after the elements equal to it: the place the bisection finds.
-  auto less = [&texts](int a, int b) { return texts.Less(a, b); };
+  using Item = SortTexts::Item;
+  auto less = [&texts](const Item& a, const Item& b) { return texts.Less(a, b); };
   // The nodes come from one block that goes at once when the sort ends.
-  std::pmr::monotonic_buffer_resource nodes(static_cast<std::size_t>(count) * 48 + 64);
-  std::pmr::multiset<int, decltype(less)> placed(less, &nodes);
+  std::pmr::monotonic_buffer_resource nodes(static_cast<std::size_t>(count) * 64 + 64);
+  std::pmr::multiset<Item, decltype(less)> placed(less, &nodes);
   for (int n = 0; n < count; ++n) {
-    placed.insert(n);
+    placed.insert(texts.ItemAt(n));
     // The first item is placed without a comparison; the count is of the insertions after it.
     if (n > 0 && n % kProgressStep == 0) {
       progress.ShowDone(n);
@@ -144,7 +158,9 @@ ListSortEnd SortList(store::Database& db, session::ItemList& list, char kind,
   }
   std::vector<int16_t> reordered;
   reordered.reserve(static_cast<std::size_t>(count));
-  for (int position : placed) reordered.push_back(list.entries[static_cast<std::size_t>(position)]);
+  for (const Item& item : placed) {
+    reordered.push_back(list.entries[static_cast<std::size_t>(item.index)]);
+  }
   std::copy(reordered.begin(), reordered.end(), list.entries.begin());
   return ListSortEnd::kSorted;
 }

@@ -15,30 +15,42 @@ void AppendRightAligned(std::string& out, long value, std::size_t width) {
   out += digits;
 }
 
+void AppendSortText(const IndexEntry& entry, char kind, std::string& out) {
+  switch (kind) {
+    case kSortByDate:
+      AppendRightAligned(out, entry.year, 4);
+      AppendRightAligned(out, entry.month, 2);
+      AppendRightAligned(out, entry.day, 2);
+      out.append(reinterpret_cast<const char*>(entry.key.chars.data()), entry.key.size());
+      break;
+    case kSortByAddition:
+      AppendRightAligned(out, entry.add_order, 5);
+      break;
+    default:
+      out.append(reinterpret_cast<const char*>(entry.key.chars.data()), entry.key.size());
+      break;
+  }
+}
+
 }  // namespace
 
 std::string SortText(const IndexEntry& entry, char kind) {
   std::string text;
-  switch (kind) {
-    case kSortByDate:
-      AppendRightAligned(text, entry.year, 4);
-      AppendRightAligned(text, entry.month, 2);
-      AppendRightAligned(text, entry.day, 2);
-      text += entry.key.Get();
-      break;
-    case kSortByAddition:
-      AppendRightAligned(text, entry.add_order, 5);
-      break;
-    default:
-      text = entry.key.Get();
-      break;
-  }
+  AppendSortText(entry, kind, text);
   return text;
 }
 
+void AppendUpperSortText(const IndexEntry& entry, char kind, std::string& out) {
+  const std::size_t from = out.size();
+  AppendSortText(entry, kind, out);
+  for (std::size_t i = from; i < out.size(); ++i) {
+    out[i] = static_cast<char>(Upper(static_cast<unsigned char>(out[i])));
+  }
+}
+
 std::string UpperSortText(const IndexEntry& entry, char kind) {
-  std::string text = SortText(entry, kind);
-  for (char& c : text) c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
+  std::string text;
+  AppendUpperSortText(entry, kind, text);
   return text;
 }
 

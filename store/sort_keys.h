@@ -26,6 +26,8 @@ std::string SortText(const IndexEntry& entry, char kind);
 // The same text already upper-cased, ready for CompareUpperSortTexts: what a sort keeps in
 // memory for each record so that no comparison upper-cases again.
 std::string UpperSortText(const IndexEntry& entry, char kind);
+// UpperSortText added to the end of out, for sorts that keep many texts in one block.
+void AppendUpperSortText(const IndexEntry& entry, char kind, std::string& out);
 
 // Negative, zero or positive as a sorts before, with or after b.
 int CompareSortTexts(std::string_view a, std::string_view b);
