@@ -70,6 +70,23 @@ TEST_F(SortExportE2eTest, FileSortHandsTheSorterToTheLauncher) {
   EXPECT_EQ(InUse("d/TEST.QDL"), 32767);  // closed for the sorter
 }
 
+TEST_F(SortExportE2eTest, TheLauncherRunsTheSorterAndStartsTheProgramAgain) {
+  WriteStub("d/QDSORT.EXE", "echo \"SORTER [$*]\" >> \"$STUB_LOG\"\n");
+  env_["STUB_LOG"] = (root_ / "stub.log").string();
+  const ProcessRun run = Run("quilldex", {"D:\\TEST", "/ALL"},
+                             "snap first\nkey S\nkey Right\nkey Up\nkey S\nkey Enter\n"
+                             "snap again\nkey Esc\nkey X\n");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Read("stub.log"), "SORTER [D:\\TEST A]\n") << Read("trace");
+  EXPECT_FALSE(Exists("d/TEST.TMP"));
+  EXPECT_FALSE(Exists("d/TEST.THL"));
+  // The restart ran Autoget on the re-sorted files: the list of the three records again.
+  const Snapshot again = Snap("again");
+  ASSERT_TRUE(again.ok);
+  EXPECT_TRUE(ShowsText(again, 403, 31, "    3", kTextColour, kBackground));
+  EXPECT_EQ(InUse("d/TEST.QDL"), 32767);
+}
+
 TEST_F(SortExportE2eTest, ExportWritesTheMarkedItems) {
   // SelectMode, the first item marked, then Export with the defaults.
   EXPECT_EQ(Run("qdmain", {"D:\\TEST", "/ALL", kLaunch},
