@@ -8,6 +8,8 @@
 #include "listscreen/redate.h"
 #include "listscreen/remove_items.h"
 #include "listscreen/transfer.h"
+#include "retrieval/export_dialog.h"
+#include "retrieval/sort_dialog.h"
 #include "session/joins.h"
 #include "store/database.h"
 #include "store/values.h"
@@ -528,7 +530,16 @@ bool ListScreen::Run(Command command) {
       }
       return true;
     case Command::kExport:
+      if (retrieval::RunExport(s_).redraw_whole) {
+        DrawWholeScreen();
+      } else {
+        DrawPage();
+      }
+      return true;
     case Command::kSort:
+      retrieval::RunSort(s_);  // a file sort does not come back
+      DrawPage();
+      return true;
     case Command::kPickLists:
       NotBuiltYet(tk);
       return true;

@@ -7,8 +7,10 @@
 // left out by a test) is refused with a beep, as a command that is not allowed is.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "store/reporting.h"
 
@@ -109,6 +111,11 @@ class ShellServices : public store::FailureReporter, public store::OpenFailureDi
   // The graphics screen could not be reopened after an outside program: the shell ends the
   // program as when it cannot be opened at start-up.
   virtual void GraphicsLost() {}
+  // Hands a command of the given kind (2 a program, 3 a batch file) over to the launcher, as
+  // the physical sort hands over the sorter; the program then ends. Returns only where no
+  // program can end (a test's services).
+  virtual void HandOff(uint8_t /*kind*/, std::string_view /*program*/,
+                       std::string_view /*parameters*/) {}
 };
 
 // The screens plugged in.

@@ -66,6 +66,10 @@ void ShellReporter::GraphicsLost() {
   EndProgram(session_, ui::kGraphicsUnavailableExitCode);
 }
 
+void ShellReporter::HandOff(uint8_t kind, std::string_view program, std::string_view parameters) {
+  shell::HandOff(session_, kind, program, parameters);
+}
+
 std::unique_ptr<session::Session> NewSession(dos::Machine& dos) {
   auto s = std::make_unique<session::Session>(dos);
   session::InstallShell(*s, std::make_unique<ShellReporter>(*s));

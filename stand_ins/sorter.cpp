@@ -30,18 +30,18 @@ int Refuse(const std::string& dbas, std::string_view why) {
   return kRefused;
 }
 
-std::optional<store::SortKey> KeyOf(const std::string& letter) {
+std::optional<char> KeyOf(const std::string& letter) {
   if (letter.size() != 1) return std::nullopt;
   switch (letter[0]) {
     case 'K':
     case 'k':
-      return store::SortKey::kKey;
+      return store::kSortByKey;
     case 'D':
     case 'd':
-      return store::SortKey::kDateAndKey;
+      return store::kSortByDate;
     case 'A':
     case 'a':
-      return store::SortKey::kAddOrder;
+      return store::kSortByAddition;
     default:
       return std::nullopt;
   }
@@ -49,7 +49,7 @@ std::optional<store::SortKey> KeyOf(const std::string& letter) {
 
 }  // namespace
 
-std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, store::SortKey key) {
+std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, char key) {
   const std::size_t records = index_bytes.size() / store::kIndexEntryBytes;
   std::vector<std::string> texts;
   std::vector<int> order;
@@ -76,7 +76,7 @@ std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, store::Sor
 }
 
 int QdsortMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
-  const std::optional<store::SortKey> key =
+  const std::optional<char> key =
       arguments.size() == 2 ? KeyOf(arguments[1]) : std::nullopt;
   if (!key) {
     console::WriteLine("Usage: QDSORT database K|D|A   (by Key, Date and key, order of Addition)");

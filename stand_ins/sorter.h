@@ -18,7 +18,7 @@
 namespace stand_ins {
 
 // The old live slots in their sorted order.
-std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, store::SortKey key);
+std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, char key);
 
 // arguments: the command-line words in IBM PC characters, DOS paths.
 int QdsortMain(dos::Machine& dos, const std::vector<std::string>& arguments);

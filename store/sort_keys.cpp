@@ -5,46 +5,68 @@
 namespace store {
 namespace {
 
-// Right-aligned in `width` characters with leading spaces; a wider number is written whole.
-void AppendRightAligned(std::string& out, long long value, std::size_t width) {
+unsigned char Upper(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+void AppendRightAligned(std::string& out, long value, std::size_t width) {
   const std::string digits = std::to_string(value);
   if (digits.size() < width) out.append(width - digits.size(), ' ');
   out += digits;
 }
 
-void AppendUpper(std::string& out, const std::string& text) {
-  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+void AppendSortText(const IndexEntry& entry, char kind, std::string& out) {
+  switch (kind) {
+    case kSortByDate:
+      AppendRightAligned(out, entry.year, 4);
+      AppendRightAligned(out, entry.month, 2);
+      AppendRightAligned(out, entry.day, 2);
+      out.append(reinterpret_cast<const char*>(entry.key.chars.data()), entry.key.size());
+      break;
+    case kSortByAddition:
+      AppendRightAligned(out, entry.add_order, 5);
+      break;
+    default:
+      out.append(reinterpret_cast<const char*>(entry.key.chars.data()), entry.key.size());
+      break;
+  }
 }
 
 }  // namespace
 
-std::string SortText(const IndexEntry& entry, SortKey key) {
+std::string SortText(const IndexEntry& entry, char kind) {
   std::string text;
-  switch (key) {
-    case SortKey::kKey:
-      AppendUpper(text, entry.key.Get());
-      break;
-    case SortKey::kDateAndKey:
-      AppendRightAligned(text, entry.year, 4);
-      AppendRightAligned(text, entry.month, 2);
-      AppendRightAligned(text, entry.day, 2);
-      AppendUpper(text, entry.key.Get());
-      break;
-    case SortKey::kAddOrder:
-      AppendRightAligned(text, entry.add_order, 5);
-      break;
-  }
+  AppendSortText(entry, kind, text);
   return text;
 }
 
-int CompareSortTexts(const std::string& a, const std::string& b) {
+void AppendUpperSortText(const IndexEntry& entry, char kind, std::string& out) {
+  const std::size_t from = out.size();
+  AppendSortText(entry, kind, out);
+  for (std::size_t i = from; i < out.size(); ++i) {
+    out[i] = static_cast<char>(Upper(static_cast<unsigned char>(out[i])));
+  }
+}
+
+std::string UpperSortText(const IndexEntry& entry, char kind) {
+  std::string text;
+  AppendUpperSortText(entry, kind, text);
+  return text;
+}
+
+int CompareUpperSortTexts(std::string_view a, std::string_view b) {
+  return a.compare(b);  // char_traits<char> compares as unsigned char
+}
+
+int CompareSortTexts(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
+    const unsigned char x = Upper(static_cast<unsigned char>(a[i]));
+    const unsigned char y = Upper(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
 }
 
 }  // namespace store

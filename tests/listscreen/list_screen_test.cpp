@@ -2,6 +2,9 @@
 // screen out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "config/environment.h"
 #include "listscreen/list_geometry.h"
 #include "store/chains.h"
 #include "tests/listscreen/list_fixture.h"
@@ -284,6 +287,24 @@ TEST_F(ListTest, CommandsOnMarkedItemsRunFromTheirKeys) {
   EXPECT_EQ(Read(4).data.topic.Get(), "pasted");
   EXPECT_EQ(Read(3).data.topic.Get(), "t");
   ExpectSound();
+}
+
+// Sort and Export from their keys: the sorted list shows on the page at once; Sort is refused
+// in SelectMode, Export without a mark.
+TEST_F(ListTest, SortAndExportRunFromTheListScreen) {
+  Fill(5, 3);
+  std::reverse(items_->entries.begin(), items_->entries.begin() + 5);
+  EXPECT_EQ(Visit({"S", "S", "Esc"}), 0);
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(screen_->line_text(1), "key 0");
+  EXPECT_EQ(items_->current, 3);
+
+  EXPECT_EQ(Visit({"E", "Esc"}), 1);  // nothing marked
+  EXPECT_FALSE(config::FileExists(session_->dos, "D:\\TEST.CSV"));
+  modes_->SetSelectMode(true, *session_->marks, session::kItemListCapacity);
+  EXPECT_EQ(Visit({"S", "Enter", "E", "E", "Esc"}), 1);  // Sort refused; item 3 exported
+  EXPECT_TRUE(config::FileExists(session_->dos, "D:\\TEST.CSV"));
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 // Find recs: Get or Search that bring a new list start it at its first item, unmarked; one

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -43,11 +44,19 @@ struct RecordingShell : session::ShellServices {
     }
   }
   void DosShell() override { ++dos_shells; }
+  void HandOff(uint8_t kind, std::string_view program, std::string_view parameters) override {
+    hand_offs.push_back({kind, std::string(program), std::string(parameters)});
+  }
 
   std::vector<int> operations;
   int corruptions = 0;
   int captions = 0;
   int dos_shells = 0;
+  struct HandOffCall {
+    uint8_t kind = 0;
+    std::string program, parameters;
+  };
+  std::vector<HandOffCall> hand_offs;
   std::function<void()> run_record_program;
   session::Session& session;
 };
