@@ -12,8 +12,7 @@
 namespace retrieval {
 namespace {
 
-// The longest text the word examination looks at (the longest field).
-constexpr std::size_t kExaminedLength = 62;
+constexpr std::size_t kExaminedLength = WordCutter::kExaminedLength;
 
 // The characters that count, without a copy (a damaged length counts as the capacity).
 template <std::size_t N>
@@ -126,23 +125,27 @@ std::string KeywordFromField(std::string_view field) {
   return text;
 }
 
-WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
-    : keywords_(keywords.begin(), keywords.end()) {
+WordCutter::WordCutter(bool exclude) {
   for (int c = 0; c < 256; ++c) {
     fold_[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   }
   if (exclude) {
     for (const char c : kExcludedCharacters) fold_[static_cast<uint8_t>(c)] = ' ';
   }
+}
+
+WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
+    : cutter_(exclude), keywords_(keywords.begin(), keywords.end()) {
   for (std::string& k : keywords_) {
     if (k.size() > kKeywordLength) k.resize(kKeywordLength);
   }
   std::erase_if(keywords_, [](const std::string& k) { return k.empty(); });
-  for (int c = 0; c < 256; ++c) class_[c] = fold_[c] == ' ' ? kBlank : kOther;
+  for (int c = 0; c < 256; ++c)
+    class_[c] = cutter_.Fold(static_cast<uint8_t>(c)) == ' ' ? kBlank : kOther;
   for (const std::string& k : keywords_) {
     // A keyword is upper case; a word whose first character folds to its first matches it.
     for (int c = 0; c < 256; ++c) {
-      if (fold_[c] == static_cast<uint8_t>(k[0])) class_[c] = kStart;
+      if (cutter_.Fold(static_cast<uint8_t>(c)) == static_cast<uint8_t>(k[0])) class_[c] = kStart;
     }
   }
 }
@@ -168,7 +171,7 @@ bool WordMatcher::Matches(std::string_view text) const {
     for (const std::string& k : keywords_) {
       if (k.size() > n - i) continue;
       std::size_t c = 0;
-      while (c < k.size() && fold_[p[i + c]] == static_cast<uint8_t>(k[c])) ++c;
+      while (c < k.size() && cutter_.Fold(p[i + c]) == static_cast<uint8_t>(k[c])) ++c;
       if (c == k.size()) return true;
     }
   }
