@@ -7,6 +7,7 @@
 #include "listscreen/paste_buffer.h"
 #include "listscreen/redate.h"
 #include "listscreen/remove_items.h"
+#include "retrieval/pick_compile_panel.h"
 #include "session/joins.h"
 #include "store/database.h"
 #include "store/values.h"
@@ -511,9 +512,12 @@ bool ListScreen::Run(Command command) {
       if (PasteOverMarked(s_, home_)) DrawPage();
       return true;
     case Command::kTrans:
+    case Command::kPickLists:
+      retrieval::RunCompilePickLists(s_);
+      DrawWholeScreen();
+      return true;
     case Command::kExport:
     case Command::kSort:
-    case Command::kPickLists:
     case Command::kHelp:
       NotBuiltYet(tk);
       return true;
