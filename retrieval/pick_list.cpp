@@ -12,71 +12,90 @@
 namespace retrieval {
 namespace {
 
-// A word as the set keeps it: its characters padded with zeros, and its length. Comparing the
-// padded bytes and then the lengths is the file's order (a word that is a prefix of another
-// pads with zeros, which no byte is below).
+// A word as the set keeps it: its 16 characters (zeros after the word) as two big-endian
+// numbers, and its length. Comparing the numbers and then the lengths is the file's order (a
+// word that is a prefix of another pads with zeros, which no byte is below), and equality is
+// two integer comparisons.
 struct Word {
-  std::array<uint8_t, kKeywordLength> chars{};
-  uint8_t length = 0;
+  uint64_t high = 0, low = 0;
+  uint8_t length = 0;  // 0: an empty slot of the set
   bool operator==(const Word&) const = default;
 };
 
+Word MakeWord(std::string_view w) {
+  std::array<uint8_t, kKeywordLength> chars{};
+  std::memcpy(chars.data(), w.data(), std::min(w.size(), kKeywordLength));
+  Word word;
+  for (std::size_t i = 0; i < 8; ++i) {
+    word.high = word.high << 8 | chars[i];
+    word.low = word.low << 8 | chars[8 + i];
+  }
+  word.length = static_cast<uint8_t>(std::min(w.size(), kKeywordLength));
+  return word;
+}
+
+// The word's 17-byte record: its length, then its characters and zeros.
+void WriteRecord(const Word& word, uint8_t* record) {
+  record[0] = word.length;
+  for (int i = 0; i < 8; ++i) {
+    record[1 + i] = static_cast<uint8_t>(word.high >> (56 - 8 * i));
+    record[9 + i] = static_cast<uint8_t>(word.low >> (56 - 8 * i));
+  }
+}
+
 bool Before(const Word& a, const Word& b) {
-  const int c = std::memcmp(a.chars.data(), b.chars.data(), kKeywordLength);
-  return c != 0 ? c < 0 : a.length < b.length;
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return a.length < b.length;
 }
 
 // An open-addressing set of words: a compile meets each word many times and keeps it once.
+// The table holds only a tag of each word's hash and its place in words_, so it stays small
+// enough for the cache; the words themselves lie in the order they were first met, which puts
+// the frequent ones together.
 class WordSet {
  public:
-  WordSet() : slots_(1u << 12) {}
+  WordSet() : slots_(1u << 14) {}
   void Insert(std::string_view w) {
-    Word word;
-    std::memcpy(word.chars.data(), w.data(), w.size());
-    word.length = static_cast<uint8_t>(w.size());
-    uint64_t a, b;
-    std::memcpy(&a, word.chars.data(), 8);
-    std::memcpy(&b, word.chars.data() + 8, 8);
-    uint64_t h =
-        (a * 0x9E3779B97F4A7C15ull) ^ std::rotl(b * 0xC2B2AE3D27D4EB4Full, 31) ^ word.length;
-    h ^= h >> 29;
+    const Word word = MakeWord(w);
+    const uint64_t h = Hash(word);
+    const uint64_t tag = h & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (slot.word.length == 0) {
-        slot.word = word;
-        if (++count_ * 2 > slots_.size()) Grow();
+      const uint64_t slot = slots_[i];
+      if (slot == 0) {
+        words_.push_back(word);
+        slots_[i] = tag | words_.size();
+        if (words_.size() * 2 > slots_.size()) Grow();
         return;
       }
-      if (slot.word == word) return;
+      if ((slot & 0xFFFFFFFF00000000ull) == tag && words_[(slot & 0xFFFFFFFFu) - 1] == word) return;
     }
   }
   std::vector<Word> Sorted() const {
-    std::vector<Word> words;
-    words.reserve(count_);
-    for (const Slot& s : slots_) {
-      if (s.word.length != 0) words.push_back(s.word);
-    }
+    std::vector<Word> words = words_;
     std::sort(words.begin(), words.end(), Before);
     return words;
   }
 
  private:
-  struct Slot {
-    Word word;  // length 0: empty
-  };
+  static uint64_t Hash(const Word& w) {
+    const uint64_t h =
+        (w.high * 0x9E3779B97F4A7C15ull) ^ std::rotl(w.low * 0xC2B2AE3D27D4EB4Full, 31) ^ w.length;
+    return h ^ (h >> 29);
+  }
   void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    count_ = 0;
-    for (const Slot& s : old) {
-      if (s.word.length != 0) {
-        Insert(std::string_view(reinterpret_cast<const char*>(s.word.chars.data()), s.word.length));
-      }
+    std::vector<uint64_t>(slots_.size() * 2).swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t n = 0; n < words_.size(); ++n) {
+      const uint64_t h = Hash(words_[n]);
+      std::size_t i = h & mask;
+      while (slots_[i] != 0) i = (i + 1) & mask;
+      slots_[i] = (h & 0xFFFFFFFF00000000ull) | (n + 1);
     }
   }
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
+  std::vector<uint64_t> slots_;  // 0: empty; else the hash's high half and the place + 1
+  std::vector<Word> words_;
 };
 
 template <std::size_t N>
@@ -228,9 +247,7 @@ CompileResult CompilePickList(store::Database& db, PickKind kind, bool exclude,
   const std::vector<Word> words = g.words().Sorted();
   std::vector<uint8_t> bytes(words.size() * kPickRecordBytes);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    uint8_t* r = bytes.data() + i * kPickRecordBytes;
-    r[0] = words[i].length;
-    std::memcpy(r + 1, words[i].chars.data(), kKeywordLength);
+    WriteRecord(words[i], bytes.data() + i * kPickRecordBytes);
   }
   dos::Error e = dos::kOk;
   int operation = 0;
