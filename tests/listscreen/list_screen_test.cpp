@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "listscreen/list_geometry.h"
+#include "retrieval/pick_list.h"
 #include "store/chains.h"
 #include "tests/listscreen/list_fixture.h"
 
@@ -217,6 +218,19 @@ TEST_F(ListTest, CopyUpFillsThePasteBufferFromTheFiles) {
   EXPECT_FALSE(AnyPixel(428, y - 20, 435, y - 13, tk_->colours.TextColor));
 }
 
+TEST_F(ListTest, PicklistsCompilesFromTheListAndIsRefusedInJoinMode) {
+  Fill(3, 1);
+  // The compile box: Key, then Cancel; the list is as it was.
+  EXPECT_EQ(Visit({"K", "K", "Esc", "Esc"}), 0);
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2}));
+  retrieval::PickListReader reader;
+  ASSERT_EQ(reader.Open(session_->dos, "D:\\TEST.PLK"), dos::kOk);
+  EXPECT_EQ(reader.count(), 4);  // KEY, 0, 1, 2
+  reader.Close();
+  modes_->StartJoin(0);
+  EXPECT_EQ(Visit({"K", "Esc"}), 1);
+}
+
 TEST_F(ListTest, DosNeedsASecondO) {
   Fill(3, 1);
   EXPECT_EQ(Visit({"O", "Down", "Esc"}), 1);
@@ -302,7 +316,7 @@ TEST_F(ListTest, FindRecsStartsANewListAtItsFirstItemUnmarked) {
   };
   Fill(5, 3);
   session_->screens.finder = std::make_unique<FakeFinder>(*session_);
-  session_->marks->Toggle(3);  // a mark left from before
+  session_->marks->Toggle(3);              // a mark left from before
   EXPECT_EQ(Visit({"F", "S", "Esc"}), 1);  // Search finds nothing: a beep
   EXPECT_EQ(Marked(), std::vector<int>{3});
   EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2, 3, 4}));
