@@ -132,7 +132,8 @@ void Viewer::ReadPage() {
       Report(s_, seek_failed ? pick_op::kSeek : pick_op::kRead, e);
       page_.clear();
       page_failed_ = true;
-      break;
+      DrawAll();  // the report drew over the viewer
+      return;
     }
     page_.push_back(word);
   }

@@ -188,6 +188,15 @@ TEST_F(PickPanelsTest, OpeningOrClosingFailuresEndTheSearchPanelAsCancelled) {
   EXPECT_TRUE(SearchWith({"K", "K", "O"}, &out).empty());
   EXPECT_TRUE(out.cancelled);
   EXPECT_EQ(ts_.shell->operations, std::vector<int>{retrieval::pick_op::kClose});
+  // A page that cannot be read is reported and shown as nothing; the viewer goes on.
+  faults->Clear();
+  ts_.shell->operations.clear();
+  device_.beeps = 0;
+  faults->FailNth(dos::IoOp::Read, 1, dos::kDiskRead, ".PLK");
+  EXPECT_TRUE(SearchWith({"K", "K", KeywordLine(1), "O", "Esc"}, &out).empty());
+  EXPECT_TRUE(out.cancelled);
+  EXPECT_EQ(ts_.shell->operations, std::vector<int>{retrieval::pick_op::kRead});
+  EXPECT_EQ(device_.beeps, 1);
 }
 
 }  // namespace
