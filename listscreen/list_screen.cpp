@@ -9,6 +9,7 @@
 #include "listscreen/remove_items.h"
 #include "listscreen/transfer.h"
 #include "retrieval/export_dialog.h"
+#include "retrieval/pick_compile_panel.h"
 #include "retrieval/sort_dialog.h"
 #include "session/joins.h"
 #include "store/database.h"
@@ -541,7 +542,8 @@ bool ListScreen::Run(Command command) {
       DrawPage();
       return true;
     case Command::kPickLists:
-      NotBuiltYet(tk);
+      retrieval::RunCompilePickLists(s_);
+      DrawWholeScreen();
       return true;
     case Command::kFind:
       FindMenu();

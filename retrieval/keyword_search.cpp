@@ -12,8 +12,7 @@
 namespace retrieval {
 namespace {
 
-// The longest text the word examination looks at (the longest field).
-constexpr std::size_t kExaminedLength = 62;
+constexpr std::size_t kExaminedLength = WordCutter::kExaminedLength;
 
 // The characters that count, without a copy (a damaged length counts as the capacity).
 template <std::size_t N>
@@ -173,14 +172,17 @@ std::string KeywordFromField(std::string_view field) {
   return text;
 }
 
-WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
-    : keywords_(keywords.begin(), keywords.end()) {
+WordCutter::WordCutter(bool exclude) {
   for (int c = 0; c < 256; ++c) {
     fold_[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   }
   if (exclude) {
     for (const char c : kExcludedCharacters) fold_[static_cast<uint8_t>(c)] = ' ';
   }
+}
+
+WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
+    : cutter_(exclude), keywords_(keywords.begin(), keywords.end()) {
   for (std::string& k : keywords_) {
     if (k.size() > kKeywordLength) k.resize(kKeywordLength);
   }
@@ -196,11 +198,11 @@ WordMatcher::WordMatcher(std::span<const std::string> keywords, bool exclude)
     if (first_end_[first] == 0) first_end_[first] = static_cast<uint32_t>(j + 1);
     first_begin_[first] = static_cast<uint32_t>(j);
   }
-  for (int c = 0; c < 256; ++c) class_[c] = fold_[c] == ' ' ? kBlankBit : 0;
+  for (int c = 0; c < 256; ++c) class_[c] = cutter_.Fold(static_cast<uint8_t>(c)) == ' ' ? kBlankBit : 0;
   for (const std::string& k : keywords_) {
     // A keyword is upper case; a word whose first character folds to its first matches it.
     for (int c = 0; c < 256; ++c) {
-      if (fold_[c] == static_cast<uint8_t>(k[0])) class_[c] = kStartBit;
+      if (cutter_.Fold(static_cast<uint8_t>(c)) == static_cast<uint8_t>(k[0])) class_[c] = kStartBit;
     }
   }
 }
@@ -226,12 +228,12 @@ bool WordMatcher::Matches(std::string_view text) const {
   while (starts != 0) {
     const std::size_t i = static_cast<std::size_t>(std::countr_zero(starts));
     starts &= starts - 1;
-    const uint8_t first = fold_[p[i]];
+    const uint8_t first = cutter_.Fold(p[i]);
     for (uint32_t j = first_begin_[first]; j < first_end_[first]; ++j) {
       const std::string& k = keywords_[j];
       if (k.size() > n - i) continue;
       std::size_t c = 1;  // the first characters agree
-      while (c < k.size() && fold_[p[i + c]] == static_cast<uint8_t>(k[c])) ++c;
+      while (c < k.size() && cutter_.Fold(p[i + c]) == static_cast<uint8_t>(k[c])) ++c;
       if (c == k.size()) return true;
     }
   }

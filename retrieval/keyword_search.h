@@ -7,6 +7,7 @@
 // it begins with. A record stops being examined at its first match.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -40,6 +41,37 @@ struct SearchQuery {
 // first inner space, at most 16 characters. Empty when the field holds nothing but spaces.
 std::string KeywordFromField(std::string_view field);
 
+// How a text is cut into words, for Search and for the pick lists alike: a to z upper-cased,
+// the excluded characters (while Exclude is on) turned into blanks, words taken between blanks
+// from the text's first 62 characters, each word counting by its first 16.
+class WordCutter {
+ public:
+  static constexpr std::size_t kExaminedLength = 62;
+  explicit WordCutter(bool exclude);
+  uint8_t Fold(uint8_t c) const { return fold_[c]; }
+  // Calls each(word) for every word of text, in order (upper case, 1..16 characters; the view
+  // lives until the next call).
+  template <typename Each>
+  void ForEachWord(std::string_view text, Each&& each) const {
+    const std::size_t n = std::min(text.size(), kExaminedLength);
+    char word[kKeywordLength];
+    std::size_t i = 0;
+    while (i < n) {
+      while (i < n && fold_[static_cast<uint8_t>(text[i])] == ' ') ++i;
+      std::size_t length = 0;
+      for (; i < n; ++i) {
+        const uint8_t c = fold_[static_cast<uint8_t>(text[i])];
+        if (c == ' ') break;
+        if (length < kKeywordLength) word[length++] = static_cast<char>(c);
+      }
+      if (length > 0) each(std::string_view(word, length));
+    }
+  }
+
+ private:
+  std::array<uint8_t, 256> fold_{};  // upper case, and blanks for the excluded characters
+};
+
 // Compares words with the keywords, without building a string per word.
 class WordMatcher {
  public:
@@ -51,7 +83,7 @@ class WordMatcher {
   // What a character is to the word cutting: a blank, a character some keyword begins with
   // (upper-cased), or neither. Only words beginning with the second kind are compared.
   static constexpr uint8_t kBlankBit = 1, kStartBit = 2;
-  std::array<uint8_t, 256> fold_{};  // upper case, and blanks for the excluded characters
+  WordCutter cutter_;
   std::array<uint8_t, 256> class_{};
   std::vector<std::string> keywords_;  // in the order of their first characters
   // keywords_[first_begin_[c] .. first_end_[c]) are those beginning with the character c.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "retrieval/pick_chooser.h"
 #include "ui/button.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
@@ -89,6 +90,7 @@ class SearchPanel {
   void DrawHeading(bool editing);
   void EditKeywords();
   void Recall();
+  bool PickLists();
   session::GetOutcome Search();
   int FieldsBox() const;
 
@@ -241,6 +243,16 @@ void SearchPanel::Recall() {
   }
 }
 
+// The chooser works on the keyword texts; the panel is drawn again whatever it did.
+bool SearchPanel::PickLists() {
+  KeywordTexts texts;
+  for (int k = 0; k < kMaxKeywords; ++k) texts[k] = fields_[k].text;
+  const bool going_on = RunPickChooser(s_, texts);
+  for (int k = 0; k < kMaxKeywords; ++k) fields_[k].text = texts[k];
+  if (going_on) DrawAll();
+  return going_on;
+}
+
 session::GetOutcome SearchPanel::Search() {
   SearchQuery q;
   for (ui::TextField& f : fields_) {
@@ -312,8 +324,7 @@ session::GetOutcome SearchPanel::Run() {
     if (chosen == &buttons_.search) return Search();
     if (chosen == &buttons_.keywords) EditKeywords();
     if (chosen == &buttons_.recall) Recall();
-    // The pick-list chooser is not there yet.
-    if (chosen == &buttons_.pick_lists) ui::Beep(tk_);
+    if (chosen == &buttons_.pick_lists && !PickLists()) return {false, true};
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "config/environment.h"
 #include "listscreen/list_geometry.h"
+#include "retrieval/pick_list.h"
 #include "store/chains.h"
 #include "tests/listscreen/list_fixture.h"
 
@@ -218,6 +219,19 @@ TEST_F(ListTest, CopyUpFillsThePasteBufferFromTheFiles) {
   const int y = listscreen::LineY(70, 2);
   EXPECT_TRUE(AnyPixel(428, y, 435, y + 7, tk_->colours.TextColor));
   EXPECT_FALSE(AnyPixel(428, y - 20, 435, y - 13, tk_->colours.TextColor));
+}
+
+TEST_F(ListTest, PicklistsCompilesFromTheListAndIsRefusedInJoinMode) {
+  Fill(3, 1);
+  // The compile box: Key, then Cancel; the list is as it was.
+  EXPECT_EQ(Visit({"K", "K", "Esc", "Esc"}), 0);
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 2}));
+  retrieval::PickListReader reader;
+  ASSERT_EQ(reader.Open(session_->dos, "D:\\TEST.PLK"), dos::kOk);
+  EXPECT_EQ(reader.count(), 4);  // KEY, 0, 1, 2
+  reader.Close();
+  modes_->StartJoin(0);
+  EXPECT_EQ(Visit({"K", "Esc"}), 1);
 }
 
 TEST_F(ListTest, DosNeedsASecondO) {

@@ -94,10 +94,11 @@ TEST_F(SearchPanelTest, EscInTheEditorPutsTheKeywordsBack) {
 }
 
 TEST_F(SearchPanelTest, CancelPickListsAndRecallOnAnEmptyHistory) {
-  const session::GetOutcome out = Run({"R", "K", "Esc"});
+  // Recall beeps; the chooser's Cancel (Esc) goes back to the panel, whose Cancel leaves.
+  const session::GetOutcome out = Run({"R", "K", "Esc", "Esc"});
   EXPECT_TRUE(out.cancelled);
   EXPECT_FALSE(out.found);
-  EXPECT_EQ(device_.beeps, 2);
+  EXPECT_EQ(device_.beeps, 1);
 }
 
 TEST_F(SearchPanelTest, RecallWalksFromTheNewestBackAndTheSeventeenthPushesTheFirstOut) {
