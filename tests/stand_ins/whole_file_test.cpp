@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos/fault_drive.h"
+#include "stand_ins/copy_command.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -67,6 +69,22 @@ TEST_F(WholeFileTest, ReplacedFileHoldsTheNewBytesAndNoTemporaryIsLeft) {
   EXPECT_EQ(
       std::distance(fs::directory_iterator(root_ / "home" / "drive_c"), fs::directory_iterator{}),
       1);
+}
+
+// COPY onto an older backup when the disk fills half way: the old backup is still whole.
+TEST_F(WholeFileTest, CopyOntoAnOlderBackupOnAFullDiskKeepsIt) {
+  fs::create_directories(root_ / "home" / "drive_c" / "BACK");
+  Put("DB.QDI", std::string(5000, 'n'));
+  Put("BACK/DB.QDI", "the older backup");
+  auto faults = std::make_shared<dos::FaultDrive>(dos_.DriveOn('C'));
+  dos_.Mount('C', faults);
+  faults->FillAfter(1000);
+  const stand_ins::CopyOutcome outcome =
+      stand_ins::CopyCommand(dos_, nullptr, "C:\\DB.QDI C:\\BACK\\DB.QDI");
+  EXPECT_EQ(outcome.error, dos::kDiskWrite);
+  EXPECT_EQ(outcome.files_copied, 0);
+  EXPECT_EQ(test_support::ReadFile(HostFile("BACK/DB.QDI")), "the older backup");
+  EXPECT_FALSE(fs::exists(HostFile("BACK/~DB.QDI")));
 }
 
 TEST_F(WholeFileTest, FileThatCannotBeCreatedIsLeftAlone) {
