@@ -49,25 +49,27 @@ const ui::Box& MenuBox(ui::Toolkit& tk) {
   return tk.layout.boxes.plain[0];  // (104, 140)-(544, 270), where the menu was
 }
 
-void Line(ui::Toolkit& tk, int row, std::string_view text, uint8_t colour) {
-  const ui::Rect r = MenuBox(tk).rect;
-  ui::DrawText(tk, r.x1 + 20, r.y1 + 12 + row * kLineHeight, text, colour);
+// The panels' rows: the title, three lines of help, the field, and the red line under it
+// (above the "Cancel" button that the failure message brings, at y 230 to 254).
+constexpr int kTitleY = 152, kHelpY = 172, kFieldY = 210, kWarningY = 222, kBottomY = 250;
+
+void Line(ui::Toolkit& tk, int y, std::string_view text, uint8_t colour) {
+  ui::DrawText(tk, MenuBox(tk).rect.x1 + 20, y, text, colour);
 }
 
-void ClearLine(ui::Toolkit& tk, int row) {
+void ClearLine(ui::Toolkit& tk, int y) {
   const ui::Rect r = MenuBox(tk).rect;
-  const int y = r.y1 + 12 + row * kLineHeight;
   ui::FillRect(tk,
                ui::Rect{static_cast<int16_t>(r.x1 + 6), static_cast<int16_t>(y - 1),
                         static_cast<int16_t>(r.x2 - 6), static_cast<int16_t>(y + 9)},
                tk.colours.ButtonColor);
 }
 
-ui::TextField FieldAt(ui::Toolkit& tk, int row) {
+ui::TextField FieldAt(ui::Toolkit& tk, int y) {
   ui::TextField field;
   field.max_length = kFieldLength;
   field.x = MenuBox(tk).rect.x1 + 20;
-  field.y = MenuBox(tk).rect.y1 + 12 + row * kLineHeight;
+  field.y = y;
   return field;
 }
 
@@ -85,13 +87,14 @@ void Next(session::Session& app) {
   {
     ui::Dialog dialog(tk, MenuBox(tk).rect, ui::Dialog::Under::kKeep);
     ui::DrawBox(tk, MenuBox(tk));
-    Line(tk, 0, "OPENING NEXT DATABASE", ui::colour::kRed);
-    Line(tk, 2, "Enter the name of the database you want", ui::colour::kBlack);
-    Line(tk, 3, "opened  (any legal DOS file specification but", ui::colour::kBlack);
-    Line(tk, 4, "no .EXTension, eg. C:\\QUILLDEX\\ANYDBASE " + kEnterArrow + ")",
+    Line(tk, kTitleY, "OPENING NEXT DATABASE", ui::colour::kRed);
+    Line(tk, kHelpY, "Enter the name of the database you want", ui::colour::kBlack);
+    Line(tk, kHelpY + kLineHeight, "opened  (any legal DOS file specification but",
          ui::colour::kBlack);
-    Line(tk, 8, "IF YOUR DATABASE IS ON DISKETTE INSERT IT NOW", ui::colour::kRed);
-    ui::TextField field = FieldAt(tk, 6);
+    Line(tk, kHelpY + 2 * kLineHeight,
+         "no .EXTension, eg. C:\\QUILLDEX\\ANYDBASE " + kEnterArrow + ")", ui::colour::kBlack);
+    Line(tk, kWarningY, "IF YOUR DATABASE IS ON DISKETTE INSERT IT NOW", ui::colour::kRed);
+    ui::TextField field = FieldAt(tk, kFieldY);
     dialog.Confine({MenuBox(tk).rect.x1 + 200, MenuBox(tk).rect.y1 + 100});
     ui::DrawField(tk, field);
     const uint8_t exit = ui::EditField(tk, field);
@@ -101,8 +104,8 @@ void Next(session::Session& app) {
                    NextDatabasePlace(app.dos, field.text)) {
       place = *entered;
     } else {
-      ClearLine(tk, 8);
-      Line(tk, 8, "CANNOT OPEN THAT FILE ----- HIT Esc OR Cancel ", ui::colour::kRed);
+      ClearLine(tk, kWarningY);
+      Line(tk, kWarningY, "CANNOT OPEN THAT FILE ----- HIT Esc OR Cancel ", ui::colour::kRed);
       ui::Beep(tk);
       ui::Button& cancel = tk.layout.dialogs.question.cancel;
       ui::DrawButton(tk, cancel);
@@ -121,11 +124,12 @@ void BackupMenuChoice(session::Session& app) {
   {
     ui::Dialog dialog(tk, MenuBox(tk).rect, ui::Dialog::Under::kKeep);
     ui::DrawBox(tk, MenuBox(tk));
-    Line(tk, 0, "BACKING UP", ui::colour::kRed);
-    Line(tk, 2, "Enter the PATH (drive:\\directory) you want to", ui::colour::kBlack);
-    Line(tk, 3, "back up to, eg. C:\\QUILLDEX\\BACKUPS " + kEnterArrow, ui::colour::kBlack);
-    Line(tk, 8, "PLEASE LEAVE ALL DISKS IN PLACE DURING BACKUP", ui::colour::kRed);
-    ui::TextField field = FieldAt(tk, 5);
+    Line(tk, kTitleY, "BACKING UP", ui::colour::kRed);
+    Line(tk, kHelpY, "Enter the PATH (drive:\\directory) you want to", ui::colour::kBlack);
+    Line(tk, kHelpY + kLineHeight, "back up to, eg. C:\\QUILLDEX\\BACKUPS " + kEnterArrow,
+         ui::colour::kBlack);
+    Line(tk, kBottomY, "PLEASE LEAVE ALL DISKS IN PLACE DURING BACKUP", ui::colour::kRed);
+    ui::TextField field = FieldAt(tk, kFieldY);
     std::string shown = app.carried.backup_path;
     if (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
     field.text = shown.substr(0, kFieldLength);
@@ -134,12 +138,12 @@ void BackupMenuChoice(session::Session& app) {
       ui::DrawField(tk, field);
       if (ui::EditField(tk, field) == ui::edit_exit::kEsc || ui::QuitRequested(tk)) return;
       const std::string path = BackupDirectoryOfEntry(app.dos, field.text);
-      ClearLine(tk, 7);
+      ClearLine(tk, kWarningY + 8);
       if (!CanEnter(&app, app.dos, path)) {
-        Line(tk, 7, "INVALID DIRECTORY ----- TRY AGAIN, OR HIT Esc", ui::colour::kRed);
+        Line(tk, kWarningY + 8, "INVALID DIRECTORY ----- TRY AGAIN, OR HIT Esc", ui::colour::kRed);
         ui::Beep(tk);
       } else if (path == config::UpperCase(app.db.directory)) {
-        Line(tk, 7, "THE SAME DIRECTORY ---- TRY AGAIN, OR HIT Esc", ui::colour::kRed);
+        Line(tk, kWarningY + 8, "THE SAME DIRECTORY ---- TRY AGAIN, OR HIT Esc", ui::colour::kRed);
         ui::Beep(tk);
       } else {
         accepted = path;
@@ -239,10 +243,11 @@ void FileMenu::Show() {
     ui::DrawLine(tk, 245, 150, 290, 150, ui::colour::kBlack);
     ui::DrawText(tk, 298, 147, "File", ui::colour::kBlack);
     ui::DrawLine(tk, 338, 150, 530, 150, ui::colour::kBlack);
-    ui::DrawText(tk, 245, b.next.y1 + 8, "Select NEXT file (Close current)", ui::colour::kBlack);
-    ui::DrawText(tk, 245, b.backup.y1 + 8, "Backup THIS file (Path required)", ui::colour::kRed);
-    ui::DrawText(tk, 245, b.text.y1 + 8, "Make / View Text (Items or Full)", ui::colour::kBlack);
-    ui::DrawText(tk, 245, b.erase.y1 + 8, "Erase  THIS file (THE DATABASE!)", ui::colour::kRed);
+    ui::DrawText(tk, 245, b.next.y1 + 4, "Select NEXT file (Close current)", ui::colour::kBlack);
+    ui::DrawText(tk, 245, b.backup.y1 + 4, "Backup THIS file (Path required)", ui::colour::kRed);
+    ui::DrawText(tk, 245, b.text.y1 + 4, "Make / View Text (Items or Full)", ui::colour::kBlack);
+    // The "Cancel" button shares the "Erase" row: its line goes just above.
+    ui::DrawText(tk, 245, b.erase.y1 - 8, "Erase  THIS file (THE DATABASE!)", ui::colour::kRed);
     ui::DrawText(tk, 270, b.cancel.y1 + 15, std::string("Return to screen ") + '\x10',
                  ui::colour::kBlack);
     dialog.Confine({b.next.x1 + 45, b.next.y1 + 12});
