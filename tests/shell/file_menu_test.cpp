@@ -292,6 +292,14 @@ TEST_F(FileMenuTest, CompressedBackupHandsTheBatchFileOver) {
   EXPECT_EQ(record.free_space_report, 1);
   // Closed before the hand-off, so the archive takes consistent files.
   EXPECT_EQ(test_support::InUseOf(ReadHost("d/WORK/TEST.QDL")), store::kNone);
+
+  // The restart takes the backup directory back: the next backup offers it, and the free
+  // space report looks at its drive.
+  NewApp();
+  EXPECT_EQ(RunMenu({"TEST"}), kInputUsedUp);
+  EXPECT_EQ(app_->carried.backup_path, "D:\\BACK\\");
+  EXPECT_EQ(app_->settings.DefaultBackupPath, "D:\\BACK\\");
+  EXPECT_FALSE(app_->carried.free_space_report);
 }
 
 TEST_F(FileMenuTest, RefusedOverwriteLeavesTheOldArchive) {
