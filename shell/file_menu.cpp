@@ -20,7 +20,9 @@ namespace shell {
 namespace {
 
 constexpr int kLineHeight = 12;
-constexpr int kFieldLength = 50;        // a full DOS path of a backup directory, and a name
+// The name field holds a full DOS path as far as the box has room; the backup directory is
+// kept with its final '\' in 50 characters.
+constexpr int kFieldLength = 50, kBackupFieldLength = 49;
 constexpr int kReturnToDirectory = 19;  // "Returning to current directory": fatal
 
 const std::string kEnterArrow = std::string(1, '\x11') + '\xd9';
@@ -130,9 +132,10 @@ void BackupMenuChoice(session::Session& app) {
          ui::colour::kBlack);
     Line(tk, kBottomY, "PLEASE LEAVE ALL DISKS IN PLACE DURING BACKUP", ui::colour::kRed);
     ui::TextField field = FieldAt(tk, kFieldY);
+    field.max_length = kBackupFieldLength;
     std::string shown = app.carried.backup_path;
     if (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
-    field.text = shown.substr(0, kFieldLength);
+    field.text = shown.substr(0, kBackupFieldLength);
     dialog.Confine({MenuBox(tk).rect.x1 + 200, MenuBox(tk).rect.y1 + 100});
     while (accepted.empty()) {
       ui::DrawField(tk, field);
@@ -212,8 +215,10 @@ DatabasePlace DefaultDatabasePlace(const dos::Machine& dos) {
 std::string BackupDirectoryOfEntry(const dos::Machine& dos, std::string_view entry) {
   std::string text(entry);
   if (text.size() > 3 && text.back() == '\\') text.pop_back();
-  std::string path =
-      config::FullPath(dos, config::UpperCase(config::TrimRight(config::TrimLeft(text))));
+  // Folded as Next's entry is, so that "D:\WORK\..\WORK" is the Database's own directory too.
+  const std::string spec = config::UpperCase(config::TrimRight(config::TrimLeft(text)));
+  const dos::Result<std::string> folded = dos.FullPath(config::FullPath(dos, spec));
+  std::string path = folded.ok() ? folded.value : config::FullPath(dos, spec);
   if (path.empty() || path.back() != '\\') path += '\\';
   return path;
 }

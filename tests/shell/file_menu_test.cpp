@@ -182,10 +182,12 @@ TEST_F(FileMenuTest, BackupDirectoryMustExistAndDifferFromTheDatabases) {
   Type("D:\\NOWHERE");
   Keys({"Enter", "Home", "Ctrl-Y"});
   Type("d:\\work\\");
+  Keys({"Enter", "Home", "Ctrl-Y"});
+  Type("..\\WORK\\.");
   Keys({"Enter", "Esc"});
   device_->on_beep = [&] { ++beeps; };
   EXPECT_EQ(RunMenu({"TEST", "/A"}), kInputUsedUp);
-  EXPECT_EQ(beeps, 2);  // INVALID DIRECTORY, THE SAME DIRECTORY
+  EXPECT_EQ(beeps, 3);  // INVALID DIRECTORY, THE SAME DIRECTORY twice
   EXPECT_FALSE(fs::exists(Host("stub.log")));
   EXPECT_TRUE(app_->db.open);
   EXPECT_EQ(machine_->CurrentDirectory().value, "D:\\WORK");
