@@ -55,7 +55,18 @@ struct Session {
   CommandLine line;
   std::string comspec;
   char transient_drive = 'C';
+  std::string program_directory;  // where QDMain was found, ending in '\'
 };
+
+// A batch file handed over without a directory and missing from the current directory is
+// looked for in the suite's own directory, where its batch files live: the launcher is
+// started from any directory on this machine, and the batch file runs from there by its full
+// name, without a change of the current directory.
+std::string SuiteBatchFile(const Session& s, uint8_t kind, const std::string& file) {
+  if (kind != 3 || s.program_directory.empty() || s.dos.Exists(file)) return file;
+  const std::string in_suite = s.program_directory + file;
+  return s.dos.Exists(in_suite) ? in_suite : file;
+}
 
 // The first thing after a hand-off: the TransientFile names the Database (and so its state file).
 void TakeDbasNameFromTransientFile(Session& s) {
@@ -108,14 +119,15 @@ void RunHandedOverCommand(Session& s) {
         found = false;
       }
     }
-    found = found && file.find('.') != std::string::npos && s.dos.Exists(file);
+    const std::string run_file = dir.empty() ? SuiteBatchFile(s, command.kind, file) : file;
+    found = found && file.find('.') != std::string::npos && s.dos.Exists(run_file);
     if (!found) {
       failure = DosFailureText(dos::kFileNotFound, false, file);
     } else {
       if (command.kind == 3) {
         // Not cut to DOS's 50 characters: a longer host path cut short names another file.
         run_name = s.comspec;
-        run = s.dos.Run(run_name, "/C " + file + " " + command.parameters);
+        run = s.dos.Run(run_name, "/C " + run_file + " " + command.parameters);
       } else {
         run_name = file;
         run = s.dos.Run(file, command.parameters);
@@ -266,7 +278,7 @@ HandOffCommand DecodeHandOffCommand(const std::vector<uint8_t>& record) {
 int RunLauncher(dos::Machine& dos, const std::vector<std::string>& params) {
   const std::string start_dir = dos.CurrentDirectory().value;
   const std::string stamp = LaunchStamp(dos.Now());
-  Session s{dos, ParseCommandLine(dos, params), dos.GetEnv("COMSPEC").value_or(""), 'C'};
+  Session s{dos, ParseCommandLine(dos, params), dos.GetEnv("COMSPEC").value_or(""), 'C', ""};
   const std::string search_path = dos.GetEnv("PATH").value_or("");
 
   const std::optional<std::string> qdmain = FindQdMain(dos, search_path);
@@ -275,6 +287,7 @@ int RunLauncher(dos::Machine& dos, const std::vector<std::string>& params) {
     return 1;
   }
   s.transient_drive = ReadTransientDrive(dos, *qdmain);
+  s.program_directory = qdmain->substr(0, qdmain->rfind('\\') + 1);
 
   bool handed_off = false;
   while (true) {

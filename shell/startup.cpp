@@ -163,6 +163,8 @@ std::optional<int> StartUp(session::Session& app, const std::vector<std::string>
   TakeBackPreviousRun(app);
   app.db.directory = config::UpperCase(app.db.directory);
   app.carried.backup_path = config::UpperCase(app.carried.backup_path);
+  // The backup directory accepted before a hand-off is where the free space report looks.
+  app.settings.DefaultBackupPath = app.carried.backup_path;
   app.db.current = store::BlankRecord();
 
   // Open and claim; No or Cancel in the open-failure dialog ends the program.

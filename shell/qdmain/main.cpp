@@ -10,6 +10,7 @@
 #include "platform/quit/quit.h"
 #include "platform/video/device.h"
 #include "retrieval/finder.h"
+#include "shell/file_menu.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         s.screens.list = std::make_unique<listscreen::ListScreen>(s);
         s.screens.finder = std::make_unique<retrieval::Finder>(s);
         s.screens.help = std::make_unique<output::HelpScreen>(s);
+        s.screens.file_menu = std::make_unique<shell::FileMenu>(s);
       });
   return automation::Exit(code);
 }

@@ -1,8 +1,12 @@
 #include "stand_ins/private/whole_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+
+#include "stand_ins/path_parts.h"
 
 namespace stand_ins {
 namespace {
@@ -76,20 +80,60 @@ dos::Error FillFile(dos::Machine& dos, std::string_view dos_path, std::string_vi
   return dos::kOk;
 }
 
+// The name the new bytes are written under first, beside the file they replace: "~" and the
+// first 7 characters of its name, with its extension ("C:\B\TEST.QDI" -> "C:\B\~TEST.QDI").
+std::string TemporaryBeside(std::string_view dos_path) {
+  const std::string_view name = NamePart(dos_path);
+  const std::size_t dot = name.find('.');
+  const std::string_view stem = name.substr(0, dot);
+  std::string temporary(DirectoryPart(dos_path));
+  temporary += '~';
+  temporary += stem.substr(0, 7);
+  if (dot != std::string_view::npos) temporary += name.substr(dot);
+  return temporary;
+}
+
 }  // namespace
 
 dos::Error WriteWholeFile(dos::Machine& dos, std::string_view dos_path, std::string_view bytes) {
+  // A file there that may not be written (read-only) is refused as DOS refuses it, before
+  // anything is made.
+  if (dos.Exists(dos_path)) {
+    dos::File old;
+    if (dos::Error error = old.Open(dos, dos_path, 1, dos::File::Mode::Write); error != dos::kOk) {
+      return error;
+    }
+    old.Close();
+  }
+  const std::string temporary = TemporaryBeside(dos_path);
   {
     dos::File file;
-    if (dos::Error error = file.Create(dos, dos_path, 1); error != dos::kOk) return error;
+    if (dos::Error error = file.Create(dos, temporary, 1); error != dos::kOk) return error;
     if (dos::Error error = file.Close(); error != dos::kOk) {
-      dos.Erase(dos_path);
+      dos.Erase(temporary);
       return error;
     }
   }
-  const dos::Error error = FillFile(dos, dos_path, bytes);
-  if (error != dos::kOk) dos.Erase(dos_path);
-  return error;
+  if (const dos::Error error = FillFile(dos, temporary, bytes); error != dos::kOk) {
+    dos.Erase(temporary);
+    return error;
+  }
+  // The old file goes only once the new one is whole; the new one takes the name the old one
+  // had on the host, so that a file is replaced, never doubled under another case.
+  std::string final_name(dos_path);
+  if (dos.Exists(dos_path)) {
+    if (const dos::Result<std::string> host = dos.HostPath(dos_path); host.ok()) {
+      const std::string host_name = host.value.substr(host.value.rfind('/') + 1);
+      const bool plain = std::all_of(host_name.begin(), host_name.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (plain) final_name = InDirectory(DirectoryPart(dos_path), host_name);
+    }
+    if (const dos::Error error = dos.Erase(dos_path); error != dos::kOk) {
+      dos.Erase(temporary);
+      return error;
+    }
+  }
+  return dos.Rename(temporary, final_name);
 }
 
 }  // namespace stand_ins

@@ -10,9 +10,11 @@
 namespace stand_ins {
 
 dos::Result<std::string> ReadWholeFile(dos::Machine& dos, std::string_view dos_path);
-// Creates (or replaces) the file with exactly these bytes. When writing fails once the file
-// has been created, the cut file is erased, so that no part of a copy poses as the whole; a
-// file that could not be created at all (read-only, a directory, no such path) is left alone.
+// Creates (or replaces) the file with exactly these bytes. They are written under a temporary
+// name beside it ("~" and the first 7 characters of its name), and the old file is replaced
+// only once they are all there: a write that fails (a full disk) leaves the old file as it was
+// and no cut file behind. A file that may not be written (read-only, a directory, no such
+// path) is left alone.
 dos::Error WriteWholeFile(dos::Machine& dos, std::string_view dos_path, std::string_view bytes);
 
 }  // namespace stand_ins

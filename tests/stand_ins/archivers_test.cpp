@@ -85,6 +85,26 @@ TEST_F(ArchiversTest, BackupBatchAndRestoreAsTheSuiteRunThem) {
   EXPECT_EQ(Read("DEST/MYDB.QDD"), "");
 }
 
+// When PKZIP fails the batch file leaves its message on the screen and pauses, and the old
+// archive is kept.
+TEST_F(ArchiversTest, BackupBatchShowsAFailureAndPauses) {
+  std::ifstream batch(std::string(QUILLDEX_SOURCE_DIR) + "/data/QDZIPBAK.BAT", std::ios::binary);
+  Write("QUILLDEX/QDZIPBAK.BAT", std::string(std::istreambuf_iterator<char>(batch), {}));
+  std::filesystem::create_symlink(test_support::ProgramPath("pkzip"), Host("QUILLDEX/PKZIP.EXE"));
+  Write("BACK/MYDB.ZBK", "the old archive");
+  const ProcessRun backup =
+      Run("command", {"/C", "C:\\QUILLDEX\\QDZIPBAK.BAT", "C:\\BACK\\MYDB.ZBK", "C:\\DB\\NONE"},
+          {{"QUILLDEX_PATH", "C:\\QUILLDEX"}});
+  EXPECT_NE(backup.exit_code, 0);
+  EXPECT_EQ(backup.out,
+            "File not found: C:\\DB\\NONE.QDL\n"
+            "\n"
+            "PKZIP COULD NOT MAKE THE BACKUP ARCHIVE C:\\BACK\\MYDB.ZBK\n"
+            "The database itself is unchanged; the old archive, if any, is kept.\n"
+            "Press any key to continue . . .\n");
+  EXPECT_EQ(Read("BACK/MYDB.ZBK"), "the old archive");
+}
+
 TEST_F(ArchiversTest, MissingInputLeavesOldArchiveAlone) {
   Write("BACK/OLD.ZBK", "old");
   const ProcessRun run =

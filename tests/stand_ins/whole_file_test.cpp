@@ -1,6 +1,6 @@
-// Whole-file writes as COPY and pkunzip make them: a write that fails half way leaves no cut
-// file behind, and a file that could not be created at all (a read-only file, say) is never
-// erased. Faults come from the DOS layer's I/O hook.
+// Whole-file writes as COPY and pkunzip make them: a write that fails half way leaves the old
+// file as it was and no cut file behind, and a file that could not be created at all (a read-only
+// file, say) is never erased. Faults come from the DOS layer's I/O hook.
 #include "stand_ins/private/whole_file.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos/fault_drive.h"
+#include "stand_ins/copy_command.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(WholeFileTest, EveryByteOfEverySizeArrives) {
   }
 }
 
-TEST_F(WholeFileTest, WriteFailingHalfWayLeavesNoCutFile) {
+TEST_F(WholeFileTest, WriteFailingHalfWayKeepsTheOldFileAndLeavesNoCutFile) {
   Put("OLD.DAT", "the old contents");
   int writes = 0;
   dos_.SetIoHook([&writes](dos::IoOp op, const std::string&) {
@@ -56,7 +58,33 @@ TEST_F(WholeFileTest, WriteFailingHalfWayLeavesNoCutFile) {
   });
   EXPECT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\OLD.DAT", std::string(70000, 'x')),
             dos::kDiskWrite);
-  EXPECT_FALSE(fs::exists(HostFile("OLD.DAT")));
+  EXPECT_EQ(test_support::ReadFile(HostFile("OLD.DAT")), "the old contents");
+  EXPECT_FALSE(fs::exists(HostFile("~OLD.DAT")));
+}
+
+TEST_F(WholeFileTest, ReplacedFileHoldsTheNewBytesAndNoTemporaryIsLeft) {
+  Put("LONGNAME.QDI", "old");
+  ASSERT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\LONGNAME.QDI", "new bytes"), dos::kOk);
+  EXPECT_EQ(test_support::ReadFile(HostFile("LONGNAME.QDI")), "new bytes");
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(root_ / "home" / "drive_c"), fs::directory_iterator{}),
+      1);
+}
+
+// COPY onto an older backup when the disk fills half way: the old backup is still whole.
+TEST_F(WholeFileTest, CopyOntoAnOlderBackupOnAFullDiskKeepsIt) {
+  fs::create_directories(root_ / "home" / "drive_c" / "BACK");
+  Put("DB.QDI", std::string(5000, 'n'));
+  Put("BACK/DB.QDI", "the older backup");
+  auto faults = std::make_shared<dos::FaultDrive>(dos_.DriveOn('C'));
+  dos_.Mount('C', faults);
+  faults->FillAfter(1000);
+  const stand_ins::CopyOutcome outcome =
+      stand_ins::CopyCommand(dos_, nullptr, "C:\\DB.QDI C:\\BACK\\DB.QDI");
+  EXPECT_EQ(outcome.error, dos::kDiskWrite);
+  EXPECT_EQ(outcome.files_copied, 0);
+  EXPECT_EQ(test_support::ReadFile(HostFile("BACK/DB.QDI")), "the older backup");
+  EXPECT_FALSE(fs::exists(HostFile("BACK/~DB.QDI")));
 }
 
 TEST_F(WholeFileTest, FileThatCannotBeCreatedIsLeftAlone) {
