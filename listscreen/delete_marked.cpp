@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "listscreen/box_text.h"
 #include "store/chains.h"
+#include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -13,6 +13,10 @@
 #include "ui/key_code.h"
 
 namespace listscreen {
+
+using ui::ClearBoxRows;
+using ui::DrawBoxTitle;
+using ui::DrawCount;
 namespace {
 
 constexpr int kLeft = 36;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "config/settings.h"
-#include "listscreen/box_text.h"
 #include "store/chains.h"
+#include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/checks.h"
 #include "ui/dialog.h"
@@ -14,6 +14,10 @@
 #include "ui/text_field.h"
 
 namespace listscreen {
+
+using ui::ClearBoxRows;
+using ui::DrawBoxTitle;
+using ui::DrawCount;
 namespace {
 
 namespace ex = ui::edit_exit;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "config/text.h"
-#include "listscreen/box_text.h"
 #include "listscreen/delete_marked.h"
 #include "store/copy_records.h"
+#include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -17,6 +17,10 @@
 #include "ui/text_field.h"
 
 namespace listscreen {
+
+using ui::ClearBoxRows;
+using ui::DrawBoxTitle;
+using ui::DrawCount;
 namespace {
 
 namespace kc = ui::keycode;

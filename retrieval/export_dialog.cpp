@@ -5,7 +5,7 @@
 
 #include "config/environment.h"
 #include "config/text.h"
-#include "retrieval/box_rows.h"
+#include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -13,6 +13,14 @@
 #include "ui/text_field.h"
 
 namespace retrieval {
+
+using ui::CheckBoxRect;
+using ui::ClearBoxRows;
+using ui::DrawBoxTitle;
+using ui::DrawCheckBox;
+using ui::DrawFaceCount;
+using ui::DrawFaceText;
+using ui::kCheckBoxSize;
 namespace {
 
 namespace kc = ui::keycode;

@@ -3,15 +3,23 @@
 #include <array>
 #include <string>
 
-#include "retrieval/box_rows.h"
 #include "retrieval/list_sort.h"
 #include "store/sort_keys.h"
+#include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
 #include "ui/input.h"
 
 namespace retrieval {
+
+using ui::CheckBoxRect;
+using ui::ClearBoxRows;
+using ui::DrawBoxTitle;
+using ui::DrawCheckBox;
+using ui::DrawFaceCount;
+using ui::DrawFaceText;
+using ui::kCheckBoxSize;
 namespace {
 
 namespace kc = ui::keycode;

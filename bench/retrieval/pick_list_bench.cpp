@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/bench_database.h"
+#include "bench/support/corpus.h"
 #include "retrieval/keyword_search.h"
 #include "retrieval/pick_list.h"
 
@@ -24,53 +25,8 @@ using bench_support::FullDatabase;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecords = 32000;
-constexpr int kVocabulary = 20000;
 
-struct Corpus {
-  std::vector<std::string> words;
-  std::vector<double> cumulative;  // weight 1 / rank
-  std::mt19937 rng{4711};
-  Corpus() {
-    static const char* const kSyllables[] = {
-        "ka",  "lo",  "mi",  "ne",  "ru",   "sa",  "te", "vo",  "bri", "dan", "fel", "gor",
-        "hin", "jus", "pel", "qua", "ster", "tom", "ul", "wen", "xi",  "yor", "zed"};
-    constexpr int kCount = sizeof(kSyllables) / sizeof(kSyllables[0]);
-    while (static_cast<int>(words.size()) < kVocabulary) {
-      std::string w;
-      for (int n = 2 + static_cast<int>(rng() % 3); n > 0; --n) w += kSyllables[rng() % kCount];
-      words.push_back(w);
-    }
-    double sum = 0;
-    for (std::size_t r = 0; r < words.size(); ++r) cumulative.push_back(sum += 1.0 / (r + 1));
-  }
-  const std::string& Word() {
-    const double x = std::uniform_real_distribution<double>(0, cumulative.back())(rng);
-    return words[std::lower_bound(cumulative.begin(), cumulative.end(), x) - cumulative.begin()];
-  }
-  std::string Text(int n) {
-    std::string t;
-    for (int i = 0; i < n; ++i) {
-      if (i > 0) t += rng() % 5 == 0 ? ", " : " ";
-      t += Word();
-    }
-    return t;
-  }
-  void Compose(store::Record& r) {
-    r.index.key.Set(Text(2 + static_cast<int>(rng() % 3)));
-    r.data.topic.Set(Text(1 + static_cast<int>(rng() % 2)));
-    r.data.supp1.Set(Word());
-    r.data.supp2.Set(Word());
-    r.data.supp3.Set(Word());
-    for (store::Text<62>* line :
-         {&r.data.note_line1, &r.data.note_line2, &r.data.note_line3, &r.data.note_line4}) {
-      line->Set(Text(static_cast<int>(rng() % 9)));
-    }
-    std::string program = Word();
-    program += ".EXE";
-    r.data.program.Set(program);
-    r.data.parameters.Set(Text(2));
-  }
-};
+using bench_support::Corpus;
 
 struct Fixture {
   Corpus corpus;
