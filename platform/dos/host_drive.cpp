@@ -51,6 +51,35 @@ class HostFile : public DriveFile {
     return kOk;
   }
 
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    Result<size_t> result{0, kOk};
+    while (result.value < buffer.size()) {
+      const ssize_t n = pread(fd_, buffer.data() + result.value, buffer.size() - result.value,
+                              static_cast<off_t>(offset + result.value));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.error = FromErrno(errno, kDiskRead);
+        break;
+      }
+      if (n == 0) break;
+      result.value += static_cast<size_t>(n);
+    }
+    return result;
+  }
+
+  Error WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n =
+          pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return FromErrno(errno, kDiskWrite);
+      if (n == 0) return kDiskWrite;
+      done += static_cast<size_t>(n);
+    }
+    return kOk;
+  }
+
   Error Seek(uint64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return FromErrno(errno, kDiskRead);
     return kOk;
@@ -169,6 +198,10 @@ Result<std::unique_ptr<DriveFile>> HostDrive::Open(const DrivePath& path, OpenMo
 
 Result<std::unique_ptr<DriveFile>> HostDrive::Create(const DrivePath& path, OpenMode mode) {
   return OpenHostFile(NameOf(path), FlagsOf(mode) | O_CREAT | O_TRUNC, 0666);
+}
+
+Result<std::unique_ptr<DriveFile>> HostDrive::CreateKeeping(const DrivePath& path, OpenMode mode) {
+  return OpenHostFile(NameOf(path), FlagsOf(mode) | O_CREAT, 0666);
 }
 
 bool HostDrive::CanRead(const DrivePath& path) const {

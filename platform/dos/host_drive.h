@@ -28,6 +28,7 @@ class HostDrive : public Drive {
 
   Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) override;
   Result<std::unique_ptr<DriveFile>> Create(const DrivePath& path, OpenMode mode) override;
+  Result<std::unique_ptr<DriveFile>> CreateKeeping(const DrivePath& path, OpenMode mode) override;
   bool CanRead(const DrivePath& path) const override;
   Error Erase(const DrivePath& path) override;
   Error Rename(const DrivePath& from, const DrivePath& to) override;
