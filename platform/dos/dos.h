@@ -269,6 +269,7 @@ class File {
   uint32_t record_size_ = 1;
   Mode mode_ = Mode::ReadWrite;
   bool replacing_ = false;    // opened by Replace
+  uint64_t position_ = 0;     // Replace: kept here, so that no write asks the host for it
   uint64_t written_end_ = 0;  // Replace: the furthest byte written so far
 };
 

@@ -73,6 +73,7 @@ Error File::Replace(Machine& dos, std::string_view dos_path, uint32_t record_siz
   record_size_ = record_size;
   mode_ = Mode::ReadWrite;
   replacing_ = true;
+  position_ = 0;
   written_end_ = 0;
   return kOk;
 }
@@ -80,7 +81,8 @@ Error File::Replace(Machine& dos, std::string_view dos_path, uint32_t record_siz
 Error File::Seek(uint32_t record) {
   if (!is_open()) return kFileNotOpen;
   if (const Error e = channel_.Report(IoOp::Seek); e != kOk) return e;
-  return channel_.file->Seek(static_cast<uint64_t>(record) * record_size_);
+  position_ = static_cast<uint64_t>(record) * record_size_;
+  return channel_.file->Seek(position_);
 }
 
 Error File::Read(std::span<uint8_t> record) {
@@ -88,14 +90,15 @@ Error File::Read(std::span<uint8_t> record) {
   if (mode_ == Mode::Write) return kNotOpenForInput;
   if (const Error e = channel_.Report(IoOp::Read); e != kOk) return e;
   DriveFile& file = *channel_.file;
-  const Result<uint64_t> start = file.Position();
   const Result<size_t> got = file.Read(record);
   if (!got.ok()) return got.error;
   if (got.value < record.size()) {
-    // A record cut short by the end of the file: the position stays at its start.
-    if (start.ok()) file.Seek(start.value);
+    // A record cut short by the end of the file: the position goes back to its start.
+    const Result<uint64_t> end = file.Position();
+    if (end.ok() && end.value >= got.value) file.Seek(end.value - got.value);
     return kDiskRead;
   }
+  if (replacing_) position_ += record.size();
   return kOk;
 }
 
@@ -104,10 +107,10 @@ Error File::Write(std::span<const uint8_t> record) {
   if (mode_ == Mode::Read) return kNotOpenForOutput;
   if (const Error e = channel_.Report(IoOp::Write); e != kOk) return e;
   if (!replacing_) return channel_.file->Write(record);
-  const Result<uint64_t> start = channel_.file->Position();
   const Error written = channel_.file->Write(record);
   // Counted as written even when it failed part way: what it wrote must not be cut.
-  if (start.ok()) written_end_ = std::max(written_end_, start.value + record.size());
+  position_ += record.size();
+  written_end_ = std::max(written_end_, position_);
   return written;
 }
 

@@ -136,10 +136,12 @@ int FlagsOf(OpenMode mode) {
   return mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
 }
 
-// open(2) with O_CLOEXEC that refuses directories (kAccessDenied, as DOS does).
+// open(2) with O_CLOEXEC that refuses directories (kAccessDenied, as DOS does). The host
+// refuses to open a directory for writing itself, so only a read-only open needs the check.
 Result<std::unique_ptr<DriveFile>> OpenHostFile(const std::string& host_path, int flags, int mode) {
   const int fd = open(host_path.c_str(), flags | O_CLOEXEC, mode);
   if (fd < 0) return {nullptr, FromErrno(errno, kAccessDenied)};
+  if ((flags & O_ACCMODE) != O_RDONLY) return {std::make_unique<HostFile>(fd), kOk};
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
