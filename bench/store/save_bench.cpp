@@ -2,12 +2,17 @@
 // floor, measured in the same run: the LookupFile's 2,048 bytes written in place and the
 // IndexFile and DataFile closed and opened again by hand, with plain host calls. The "ratio"
 // counter is the save's time over the floor's.
+//
+//   BM_SaveDatabase/0   the Database D:\BENCH, every name as the host holds it
+//   BM_SaveDatabase/1   the Database D:\DATA\BENCH in the host directory "data", so that every
+//                       access looks "DATA" up without regard to case
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "bench/support/bench_database.h"
@@ -17,8 +22,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string HostFile(const bench_support::BenchDatabase& bench, const char* name) {
-  return (bench.root / "d" / name).string();
+std::filesystem::path folder;  // the Database's host directory
+
+std::string HostFile(const bench_support::BenchDatabase&, const char* name) {
+  return (folder / name).string();
+}
+
+// Moves the closed Database into the host directory "data" and opens it there as D:\DATA\.
+bool MoveIntoLowerCaseFolder(bench_support::BenchDatabase& bench) {
+  if (!store::CloseDatabase(bench.db)) return false;
+  const std::filesystem::path from = bench.root / "d";
+  folder = from / "data";
+  std::filesystem::create_directory(folder);
+  for (const char* name : {"BENCH.QDL", "BENCH.QDI", "BENCH.QDD"}) {
+    std::filesystem::rename(from / name, folder / name);
+  }
+  store::SetDatabaseName(bench.db, "D:\\DATA\\", "BENCH");
+  return store::ReopenDatabase(bench.db);
 }
 
 double FloorSeconds(const bench_support::BenchDatabase& bench) {
@@ -48,6 +68,8 @@ void BM_SaveDatabase(benchmark::State& state) {
     r.index.day = static_cast<uint8_t>(1 + slot % 28);
     r.index.month = static_cast<uint8_t>(1 + slot % 12);
   });
+  folder = bench.root / "d";
+  if (state.range(0) == 1 && bench.ok) bench.ok = MoveIntoLowerCaseFolder(bench);
   if (!bench.ok) state.SkipWithError("the Database could not be made");
   double floor = 0, save = 0;
   for (auto _ : state) {
@@ -62,6 +84,6 @@ void BM_SaveDatabase(benchmark::State& state) {
   state.counters["floor_us"] = benchmark::Counter(floor * 1e6 / state.iterations());
   state.counters["ratio"] = benchmark::Counter(floor > 0 ? save / floor : 0);
 }
-BENCHMARK(BM_SaveDatabase)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDatabase)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -79,15 +79,23 @@ class DriveFile {
   // Writes every byte at the position; kDiskWrite when they do not all fit (what fitted stays).
   virtual Error Write(std::span<const uint8_t> bytes) = 0;
   virtual Error Seek(uint64_t offset) = 0;  // errors fall back to kDiskRead
-  // Read and Write at an offset in one host call where the drive can, leaving the position
-  // where it was (where it cannot, the position may move).
+  // Read and Write at an offset, leaving the position where it was: in one host call where
+  // the drive can, else by positioning there and back.
   virtual Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) {
+    const Result<uint64_t> here = Position();
+    if (!here.ok()) return {0, here.error};
     if (const Error e = Seek(offset); e != kOk) return {0, e};
-    return Read(buffer);
+    const Result<size_t> got = Read(buffer);
+    Seek(here.value);
+    return got;
   }
   virtual Error WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
+    const Result<uint64_t> here = Position();
+    if (!here.ok()) return here.error;
     if (const Error e = Seek(offset); e != kOk) return e;
-    return Write(bytes);
+    const Error written = Write(bytes);
+    Seek(here.value);
+    return written;
   }
   virtual Result<uint64_t> Position() = 0;
   virtual Result<uint64_t> SeekToEnd() = 0;  // the new position; errors fall back to kDiskRead

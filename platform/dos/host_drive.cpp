@@ -5,10 +5,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "platform/dos/private/resolve.h"
 
@@ -150,7 +153,62 @@ Result<std::unique_ptr<DriveFile>> OpenHostFile(const std::string& host_path, in
   return {std::make_unique<HostFile>(fd), kOk};
 }
 
+Result<std::vector<std::string>> ReadNames(const std::string& host_path) {
+  DIR* d = opendir(host_path.c_str());
+  if (d == nullptr) {
+    const int e = errno;
+    return {{}, (e == ENOENT || e == ENOTDIR) ? kPathNotFound : FromErrno(e, kAccessDenied)};
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(d)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
+  }
+  closedir(d);
+  return {std::move(names), kOk};
+}
+
+// What tells one state of a directory from another.
+struct DirectoryStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const DirectoryStamp& o) const {
+    return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 }  // namespace
+
+struct HostDrive::NameCache {
+  struct Entry {
+    DirectoryStamp stamp;
+    std::vector<std::string> names;
+  };
+  // Enough for every directory a program walks; beyond it the cache starts again.
+  static constexpr size_t kMaxDirectories = 256;
+  std::mutex mutex;
+  std::map<std::string, Entry> entries;
+  int reads = 0;
+};
+
+HostDrive::HostDrive(std::string root)
+    : root_(std::move(root)), names_(std::make_unique<NameCache>()) {}
+
+HostDrive::~HostDrive() = default;
+
+int HostDrive::directory_reads() const {
+  std::lock_guard<std::mutex> hold(names_->mutex);
+  return names_->reads;
+}
 
 std::string HostDrive::NameOf(const DrivePath& path) const {
   return internal::HostPathOf(root_, path);
@@ -169,19 +227,32 @@ Error HostDrive::Probe(const DrivePath& path) const {
 }
 
 Result<std::vector<std::string>> HostDrive::ListNames(const DrivePath& directory) const {
-  DIR* d = opendir(NameOf(directory).c_str());
-  if (d == nullptr) {
-    const int e = errno;
-    return {{}, (e == ENOENT || e == ENOTDIR) ? kPathNotFound : FromErrno(e, kAccessDenied)};
+  const std::string host = NameOf(directory);
+  // Taken before the stat: a change after it is stamped no earlier than this.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::lock_guard<std::mutex> hold(names_->mutex);
+    names_->entries.erase(host);
+    ++names_->reads;
+    return ReadNames(host);  // gives the error of the directory that is not one
   }
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(d)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    names.emplace_back(name);
+  const DirectoryStamp stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  std::lock_guard<std::mutex> hold(names_->mutex);
+  if (const auto it = names_->entries.find(host); it != names_->entries.end()) {
+    if (it->second.stamp == stamp) return {it->second.names, kOk};
+    names_->entries.erase(it);
   }
-  closedir(d);
-  return {std::move(names), kOk};
+  ++names_->reads;
+  Result<std::vector<std::string>> read = ReadNames(host);
+  // Every change of the names moves the modification time on; the change time only tells a
+  // time set back by hand.
+  if (read.ok() && Before(st.st_mtim, now)) {
+    if (names_->entries.size() >= NameCache::kMaxDirectories) names_->entries.clear();
+    names_->entries[host] = {stamp, read.value};
+  }
+  return read;
 }
 
 Result<EntryInfo> HostDrive::Describe(const DrivePath& path) const {
