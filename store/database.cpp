@@ -132,8 +132,9 @@ int LiveCount(const Database& db) {
 bool WriteLookup(Database& db) {
   if (db.halted) return false;
   const std::string path = DatabaseFile(db, kLookupExtension);
+  // Written over in place: another program opening it meanwhile never finds it empty.
   dos::File file;
-  if (dos::Error e = file.Create(*db.dos, path, kLookupBytes); e != dos::kOk) {
+  if (dos::Error e = file.Replace(*db.dos, path, kLookupBytes); e != dos::kOk) {
     return ReportFailure(db, op::kOpenLookupFile, e);
   }
   std::array<uint8_t, kLookupBytes> bytes{};
@@ -376,28 +377,26 @@ bool OpenDatabase(Database& db, OpenFailureDialog& dialog) {
 
 namespace {
 
-// Positions the file at slot and reads one record. A failed positioning is reported with the
-// reading number, as is a failed read.
+// Reads the record at slot in one host call. A failed positioning is reported with the reading
+// number, as is a failed read.
 bool ReadSlot(Database& db, dos::File& file, int slot, int read_op, std::span<uint8_t> bytes) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
-  if (dos::Error e = file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
+  if (dos::Error e = file.ReadAt(static_cast<uint32_t>(slot), bytes); e != dos::kOk) {
     return ReportFailure(db, read_op, e);
   }
-  if (dos::Error e = file.Read(bytes); e != dos::kOk) return ReportFailure(db, read_op, e);
   return true;
 }
 
-// Positions the file at slot (slot SlotCount appends) and writes one record; a failed
-// positioning is reported with the reading number.
+// Writes the record at slot (slot SlotCount appends) in one host call; a failed positioning is
+// reported with the reading number, a failed write with the writing number.
 bool WriteSlot(Database& db, dos::File& file, int slot, int read_op, int write_op,
                std::span<const uint8_t> bytes) {
   if (!IsUsable(db)) return false;
   if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
-  if (dos::Error e = file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
-    return ReportFailure(db, read_op, e);
-  }
-  if (dos::Error e = file.Write(bytes); e != dos::kOk) return ReportFailure(db, write_op, e);
+  bool positioned = false;
+  const dos::Error e = file.WriteAt(static_cast<uint32_t>(slot), bytes, &positioned);
+  if (e != dos::kOk) return ReportFailure(db, positioned ? write_op : read_op, e);
   return true;
 }
 

@@ -136,11 +136,7 @@ const DataRecord& RecordScan::data() {
   if (parts_ != ScanParts::kIndexThenData || end_ != ScanEnd::kRunning) return data_;
   data_ = DataRecord{};
   std::array<uint8_t, kDataRecordBytes> bytes{};
-  if (dos::Error e = data_file_.Seek(static_cast<uint32_t>(slot_)); e != dos::kOk) {
-    Fail(op::kReadDataFile, e);
-    return data_;
-  }
-  if (dos::Error e = data_file_.Read(bytes); e != dos::kOk) {
+  if (dos::Error e = data_file_.ReadAt(static_cast<uint32_t>(slot_), bytes); e != dos::kOk) {
     Fail(op::kReadDataFile, e);
     return data_;
   }

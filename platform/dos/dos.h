@@ -230,8 +230,9 @@ class Machine {
   // The host directory a child starts in: that of the current DOS directory.
   Result<std::string> ChildDirectory() const;
   // For File and TextFile: resolves, reports op, opens (or creates) the file.
+  // keep_bytes: an existing file is not emptied (File::Replace).
   Error OpenFile(std::string_view dos_path, bool create, IoOp op, OpenMode mode,
-                 internal::FileChannel& out) const;
+                 internal::FileChannel& out, bool keep_bytes = false) const;
   HostEnvironment host_;
   std::string start_directory_;  // host working directory when built
   DriveTable drives_;
@@ -261,10 +262,19 @@ class File {
   Error Open(Machine& dos, std::string_view dos_path, uint32_t record_size,
              Mode mode = Mode::ReadWrite);                                      // Reset
   Error Create(Machine& dos, std::string_view dos_path, uint32_t record_size);  // Rewrite
+  // Create for a file rewritten whole: reported as Create, and what Close leaves is exactly
+  // what was written, but the old bytes are overwritten in place instead of emptied first, so
+  // that the file is never empty (those beyond the last byte written are cut at Close).
+  Error Replace(Machine& dos, std::string_view dos_path, uint32_t record_size);
   Error Seek(uint32_t record);
   Error Read(std::span<uint8_t> record);         // one record; kDiskRead past the end
   Error Write(std::span<const uint8_t> record);  // one record; kDiskWrite when short
-  Result<uint32_t> SizeInRecords();              // whole records (a partial tail is ignored)
+  // Seek and Read (or Write) as one host call: reported as the two operations, with the same
+  // errors, but the position is left where it was. *positioned (when given) tells whether the
+  // positioning went through, so that a failure was the write's.
+  Error ReadAt(uint32_t record, std::span<uint8_t> bytes);
+  Error WriteAt(uint32_t record, std::span<const uint8_t> bytes, bool* positioned = nullptr);
+  Result<uint32_t> SizeInRecords();  // whole records (a partial tail is ignored)
   Result<uint64_t> SizeInBytes();
   Error Truncate();  // cut the file at the current position
   Error Flush();     // what was written is on the disk itself when it returns
@@ -276,6 +286,9 @@ class File {
   internal::FileChannel channel_;
   uint32_t record_size_ = 1;
   Mode mode_ = Mode::ReadWrite;
+  bool replacing_ = false;    // opened by Replace
+  uint64_t position_ = 0;     // Replace: kept here, so that no write asks the host for it
+  uint64_t written_end_ = 0;  // Replace: the furthest byte written so far
 };
 
 // A DOS text file read or written line by line. Lines end in CR LF when written; reading

@@ -33,7 +33,8 @@ namespace dos {
 // The operations reported before they run: exactly once each, after the DOS path has been
 // resolved (a path that does not resolve fails without a report), with the file's name (the
 // directory's for List and LockDirectoryOf). What reports which:
-//   File: Open Open, Create Create, Seek Seek, Read Read, Write Write, Truncate Write,
+//   File: Open Open, Create / Replace Create, Seek Seek, Read Read, Write Write, ReadAt
+//         Seek and Read, WriteAt Seek and Write, Truncate Write,
 //         SizeInRecords / SizeInBytes Size, Close Close (the destructor closes silently),
 //         Flush Write (it is the moment the bytes reach the disk).
 //   TextFile: OpenRead / Append Open, Create Create, each ReadLine Read, each Write /
@@ -79,6 +80,24 @@ class DriveFile {
   // Writes every byte at the position; kDiskWrite when they do not all fit (what fitted stays).
   virtual Error Write(std::span<const uint8_t> bytes) = 0;
   virtual Error Seek(uint64_t offset) = 0;  // errors fall back to kDiskRead
+  // Read and Write at an offset, leaving the position where it was: in one host call where
+  // the drive can, else by positioning there and back.
+  virtual Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) {
+    const Result<uint64_t> here = Position();
+    if (!here.ok()) return {0, here.error};
+    if (const Error e = Seek(offset); e != kOk) return {0, e};
+    const Result<size_t> got = Read(buffer);
+    Seek(here.value);
+    return got;
+  }
+  virtual Error WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
+    const Result<uint64_t> here = Position();
+    if (!here.ok()) return here.error;
+    if (const Error e = Seek(offset); e != kOk) return e;
+    const Error written = Write(bytes);
+    Seek(here.value);
+    return written;
+  }
   virtual Result<uint64_t> Position() = 0;
   virtual Result<uint64_t> SeekToEnd() = 0;  // the new position; errors fall back to kDiskRead
   virtual Result<uint64_t> Size() = 0;       // errors fall back to kDiskRead
@@ -125,6 +144,10 @@ class Drive {
   virtual Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) = 0;
   // Creates the file with its name as written, or empties the existing one.
   virtual Result<std::unique_ptr<DriveFile>> Create(const DrivePath& path, OpenMode mode) = 0;
+  // Creates the file like Create, but an existing one is opened with its bytes kept, so that
+  // rewriting it never leaves it empty, not even for a moment.
+  virtual Result<std::unique_ptr<DriveFile>> CreateKeeping(const DrivePath& path,
+                                                           OpenMode mode) = 0;
   // A file (not a directory) that can be opened for reading.
   virtual bool CanRead(const DrivePath& path) const = 0;
   virtual Error Erase(const DrivePath& path) = 0;  // a directory: kAccessDenied

@@ -44,21 +44,15 @@ class FaultFile : public DriveFile {
       : state_(std::move(state)), inner_(std::move(inner)) {}
 
   Result<size_t> Read(std::span<uint8_t> buffer) override { return inner_->Read(buffer); }
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    return inner_->ReadAt(offset, buffer);
+  }
   Error Write(std::span<const uint8_t> bytes) override {
-    size_t fits = bytes.size();
-    {
-      std::lock_guard<std::mutex> hold(state_->mutex);
-      if (state_->cut) return kNotReady;
-      if (state_->bytes_left) {
-        uint64_t& left = *state_->bytes_left;
-        if (bytes.size() > left) fits = static_cast<size_t>(left);
-        left -= fits;
-      }
-    }
-    if (fits > 0) {
-      if (const Error e = inner_->Write(bytes.first(fits)); e != kOk) return e;
-    }
-    return fits == bytes.size() ? kOk : kDiskWrite;
+    return WriteWhatFits(bytes, [&](std::span<const uint8_t> fit) { return inner_->Write(fit); });
+  }
+  Error WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+    return WriteWhatFits(
+        bytes, [&](std::span<const uint8_t> fit) { return inner_->WriteAt(offset, fit); });
   }
   Error Seek(uint64_t offset) override { return inner_->Seek(offset); }
   Result<uint64_t> Position() override { return inner_->Position(); }
@@ -75,6 +69,23 @@ class FaultFile : public DriveFile {
   }
 
  private:
+  template <typename WriteInner>
+  Error WriteWhatFits(std::span<const uint8_t> bytes, WriteInner write_inner) {
+    size_t fits = bytes.size();
+    {
+      std::lock_guard<std::mutex> hold(state_->mutex);
+      if (state_->cut) return kNotReady;
+      if (state_->bytes_left) {
+        uint64_t& left = *state_->bytes_left;
+        if (bytes.size() > left) fits = static_cast<size_t>(left);
+        left -= fits;
+      }
+    }
+    if (fits > 0) {
+      if (const Error e = write_inner(bytes.first(fits)); e != kOk) return e;
+    }
+    return fits == bytes.size() ? kOk : kDiskWrite;
+  }
   bool cut() const {
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->cut;
@@ -183,6 +194,10 @@ Result<std::unique_ptr<DriveFile>> FaultDrive::Open(const DrivePath& path, OpenM
 
 Result<std::unique_ptr<DriveFile>> FaultDrive::Create(const DrivePath& path, OpenMode mode) {
   return Wrap(inner_->Create(path, mode));
+}
+
+Result<std::unique_ptr<DriveFile>> FaultDrive::CreateKeeping(const DrivePath& path, OpenMode mode) {
+  return Wrap(inner_->CreateKeeping(path, mode));
 }
 
 }  // namespace dos

@@ -68,6 +68,7 @@ class FaultDrive : public Drive {
   Error Admit(IoOp op, const DrivePath& path) override;
   Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) override;
   Result<std::unique_ptr<DriveFile>> Create(const DrivePath& path, OpenMode mode) override;
+  Result<std::unique_ptr<DriveFile>> CreateKeeping(const DrivePath& path, OpenMode mode) override;
   bool CanRead(const DrivePath& path) const override { return inner_->CanRead(path); }
   Error Erase(const DrivePath& path) override { return inner_->Erase(path); }
   Error Rename(const DrivePath& from, const DrivePath& to) override {

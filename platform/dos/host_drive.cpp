@@ -5,10 +5,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "platform/dos/private/resolve.h"
 
@@ -43,6 +46,35 @@ class HostFile : public DriveFile {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return FromErrno(errno, kDiskWrite);
+      if (n == 0) return kDiskWrite;
+      done += static_cast<size_t>(n);
+    }
+    return kOk;
+  }
+
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    Result<size_t> result{0, kOk};
+    while (result.value < buffer.size()) {
+      const ssize_t n = pread(fd_, buffer.data() + result.value, buffer.size() - result.value,
+                              static_cast<off_t>(offset + result.value));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.error = FromErrno(errno, kDiskRead);
+        break;
+      }
+      if (n == 0) break;
+      result.value += static_cast<size_t>(n);
+    }
+    return result;
+  }
+
+  Error WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n =
+          pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return FromErrno(errno, kDiskWrite);
       if (n == 0) return kDiskWrite;
@@ -114,10 +146,12 @@ int FlagsOf(OpenMode mode) {
   return mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
 }
 
-// open(2) with O_CLOEXEC that refuses directories (kAccessDenied, as DOS does).
+// open(2) with O_CLOEXEC that refuses directories (kAccessDenied, as DOS does). The host
+// refuses to open a directory for writing itself, so only a read-only open needs the check.
 Result<std::unique_ptr<DriveFile>> OpenHostFile(const std::string& host_path, int flags, int mode) {
   const int fd = open(host_path.c_str(), flags | O_CLOEXEC, mode);
   if (fd < 0) return {nullptr, FromErrno(errno, kAccessDenied)};
+  if ((flags & O_ACCMODE) != O_RDONLY) return {std::make_unique<HostFile>(fd), kOk};
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
@@ -126,7 +160,62 @@ Result<std::unique_ptr<DriveFile>> OpenHostFile(const std::string& host_path, in
   return {std::make_unique<HostFile>(fd), kOk};
 }
 
+Result<std::vector<std::string>> ReadNames(const std::string& host_path) {
+  DIR* d = opendir(host_path.c_str());
+  if (d == nullptr) {
+    const int e = errno;
+    return {{}, (e == ENOENT || e == ENOTDIR) ? kPathNotFound : FromErrno(e, kAccessDenied)};
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(d)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
+  }
+  closedir(d);
+  return {std::move(names), kOk};
+}
+
+// What tells one state of a directory from another.
+struct DirectoryStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const DirectoryStamp& o) const {
+    return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 }  // namespace
+
+struct HostDrive::NameCache {
+  struct Entry {
+    DirectoryStamp stamp;
+    std::vector<std::string> names;
+  };
+  // Enough for every directory a program walks; beyond it the cache starts again.
+  static constexpr size_t kMaxDirectories = 256;
+  std::mutex mutex;
+  std::map<std::string, Entry> entries;
+  int reads = 0;
+};
+
+HostDrive::HostDrive(std::string root)
+    : root_(std::move(root)), names_(std::make_unique<NameCache>()) {}
+
+HostDrive::~HostDrive() = default;
+
+int HostDrive::directory_reads() const {
+  std::lock_guard<std::mutex> hold(names_->mutex);
+  return names_->reads;
+}
 
 std::string HostDrive::NameOf(const DrivePath& path) const {
   return internal::HostPathOf(root_, path);
@@ -145,19 +234,32 @@ Error HostDrive::Probe(const DrivePath& path) const {
 }
 
 Result<std::vector<std::string>> HostDrive::ListNames(const DrivePath& directory) const {
-  DIR* d = opendir(NameOf(directory).c_str());
-  if (d == nullptr) {
-    const int e = errno;
-    return {{}, (e == ENOENT || e == ENOTDIR) ? kPathNotFound : FromErrno(e, kAccessDenied)};
+  const std::string host = NameOf(directory);
+  // Taken before the stat: a change after it is stamped no earlier than this.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::lock_guard<std::mutex> hold(names_->mutex);
+    names_->entries.erase(host);
+    ++names_->reads;
+    return ReadNames(host);  // gives the error of the directory that is not one
   }
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(d)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    names.emplace_back(name);
+  const DirectoryStamp stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  std::lock_guard<std::mutex> hold(names_->mutex);
+  if (const auto it = names_->entries.find(host); it != names_->entries.end()) {
+    if (it->second.stamp == stamp) return {it->second.names, kOk};
+    names_->entries.erase(it);
   }
-  closedir(d);
-  return {std::move(names), kOk};
+  ++names_->reads;
+  Result<std::vector<std::string>> read = ReadNames(host);
+  // Every change of the names moves the modification time on; the change time only tells a
+  // time set back by hand.
+  if (read.ok() && Before(st.st_mtim, now)) {
+    if (names_->entries.size() >= NameCache::kMaxDirectories) names_->entries.clear();
+    names_->entries[host] = {stamp, read.value};
+  }
+  return read;
 }
 
 Result<EntryInfo> HostDrive::Describe(const DrivePath& path) const {
@@ -176,6 +278,10 @@ Result<std::unique_ptr<DriveFile>> HostDrive::Open(const DrivePath& path, OpenMo
 
 Result<std::unique_ptr<DriveFile>> HostDrive::Create(const DrivePath& path, OpenMode mode) {
   return OpenHostFile(NameOf(path), FlagsOf(mode) | O_CREAT | O_TRUNC, 0666);
+}
+
+Result<std::unique_ptr<DriveFile>> HostDrive::CreateKeeping(const DrivePath& path, OpenMode mode) {
+  return OpenHostFile(NameOf(path), FlagsOf(mode) | O_CREAT, 0666);
 }
 
 bool HostDrive::CanRead(const DrivePath& path) const {

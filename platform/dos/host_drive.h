@@ -4,8 +4,14 @@
 // close-on-exec, so that no child program inherits them, and a directory never opens as a file.
 // Locks are flock(2) locks: the kernel keeps them, so they exclude every other holder, in
 // this process or another, and die with the process that holds them.
+//
+// The names of a directory (the case-insensitive lookup's scan) are read once per change of
+// the directory: they are kept with the directory's identity and change times, and read again
+// when those differ. A directory changed within the clock tick of its reading is read again
+// each time until it is older, since a second change in the same tick may keep its times.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/dos/drive.h"
@@ -15,7 +21,8 @@ namespace dos {
 class HostDrive : public Drive {
  public:
   // root: an absolute host path, normalised ("/", or without a trailing '/').
-  explicit HostDrive(std::string root) : root_(std::move(root)) {}
+  explicit HostDrive(std::string root);
+  ~HostDrive() override;
   const std::string& root() const { return root_; }
 
   std::string NameOf(const DrivePath& path) const override;
@@ -28,6 +35,7 @@ class HostDrive : public Drive {
 
   Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) override;
   Result<std::unique_ptr<DriveFile>> Create(const DrivePath& path, OpenMode mode) override;
+  Result<std::unique_ptr<DriveFile>> CreateKeeping(const DrivePath& path, OpenMode mode) override;
   bool CanRead(const DrivePath& path) const override;
   Error Erase(const DrivePath& path) override;
   Error Rename(const DrivePath& from, const DrivePath& to) override;
@@ -36,8 +44,14 @@ class HostDrive : public Drive {
   Error CanEnter(const DrivePath& path) const override;
   Result<std::unique_ptr<DriveLock>> Lock(const DrivePath& path, bool wait) override;
 
+  // How many times the names of a directory were read from the host (for tests).
+  int directory_reads() const;
+
+  struct NameCache;  // host_drive.cpp
+
  private:
   std::string root_;
+  std::unique_ptr<NameCache> names_;
 };
 
 }  // namespace dos

@@ -275,6 +275,16 @@ Result<std::unique_ptr<DriveFile>> MemoryDrive::Open(const DrivePath& path, Open
 }
 
 Result<std::unique_ptr<DriveFile>> MemoryDrive::Create(const DrivePath& path, OpenMode mode) {
+  return MakeFile(path, mode, /*keep=*/false);
+}
+
+Result<std::unique_ptr<DriveFile>> MemoryDrive::CreateKeeping(const DrivePath& path,
+                                                              OpenMode mode) {
+  return MakeFile(path, mode, /*keep=*/true);
+}
+
+Result<std::unique_ptr<DriveFile>> MemoryDrive::MakeFile(const DrivePath& path, OpenMode mode,
+                                                         bool keep) {
   std::lock_guard<std::mutex> hold(state_->mutex);
   if (TooLong(path)) return {nullptr, kPathNotFound};
   if (path.empty()) return {nullptr, kAccessDenied};  // EISDIR
@@ -283,7 +293,7 @@ Result<std::unique_ptr<DriveFile>> MemoryDrive::Create(const DrivePath& path, Op
   Node& file = parent.node->children[path.back()];
   if (file == nullptr) file = std::make_shared<MemoryNode>();
   if (file->directory) return {nullptr, kAccessDenied};  // EISDIR
-  file->bytes.clear();
+  if (!keep) file->bytes.clear();
   return {std::make_unique<MemoryFile>(state_, file, mode), kOk};
 }
 

@@ -45,6 +45,7 @@ class MemoryDrive : public Drive {
 
   Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) override;
   Result<std::unique_ptr<DriveFile>> Create(const DrivePath& path, OpenMode mode) override;
+  Result<std::unique_ptr<DriveFile>> CreateKeeping(const DrivePath& path, OpenMode mode) override;
   bool CanRead(const DrivePath& path) const override;
   Error Erase(const DrivePath& path) override;
   Error Rename(const DrivePath& from, const DrivePath& to) override;
@@ -56,6 +57,7 @@ class MemoryDrive : public Drive {
   struct State;  // memory_drive.cpp
 
  private:
+  Result<std::unique_ptr<DriveFile>> MakeFile(const DrivePath& path, OpenMode mode, bool keep);
   std::shared_ptr<State> state_;  // shared with the open files and held locks
 };
 

@@ -154,6 +154,66 @@ TEST_P(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
   EXPECT_FALSE(dos_.Exists("D:\\H.BIN"));
 }
 
+// Positioned transfers report as a Seek and a transfer, fail as those would, and leave the
+// position alone; Replace leaves exactly what was written, whatever the file held before.
+TEST_P(FilesTest, PositionedTransfersAndReplaceLeaveWhatSeekReadWriteAndCreateWould) {
+  Put("P.BIN", "aabbcc");
+  std::map<IoOp, int> counts;
+  dos_.SetIoHook([&](IoOp op, const std::string&) {
+    ++counts[op];
+    return kOk;
+  });
+  File f;
+  ASSERT_EQ(f.Open(dos_, "D:\\P.BIN", 2), kOk);
+  std::vector<uint8_t> got(2);
+  ASSERT_EQ(f.ReadAt(2, got), kOk);
+  EXPECT_EQ(got, Record('c', 2));
+  ASSERT_EQ(f.WriteAt(0, Record('z', 2)), kOk);
+  ASSERT_EQ(f.Read(got), kOk);  // from where the file was opened: the start
+  EXPECT_EQ(got, Record('z', 2));
+  EXPECT_EQ(f.ReadAt(3, got), kDiskRead);  // past the end
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(Get("P.BIN"), "zzbbcc");
+  const std::map<IoOp, int> expected = {
+      {IoOp::Open, 1}, {IoOp::Seek, 3}, {IoOp::Read, 3}, {IoOp::Write, 1}, {IoOp::Close, 1}};
+  EXPECT_EQ(counts, expected);
+
+  // A refused positioning is the positioning's failure, and nothing is written.
+  dos_.SetIoHook([](IoOp op, const std::string&) { return op == IoOp::Seek ? kDiskRead : kOk; });
+  ASSERT_EQ(f.Open(dos_, "D:\\P.BIN", 2), kOk);
+  bool positioned = true;
+  EXPECT_EQ(f.WriteAt(1, Record('q', 2), &positioned), kDiskRead);
+  EXPECT_FALSE(positioned);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(Get("P.BIN"), "zzbbcc");
+  dos_.SetIoHook(nullptr);
+
+  // Replace: a longer file is cut to what was written, a shorter one grows, a missing one is
+  // made; each is reported as a Create.
+  for (const std::string& before : {std::string("0123456789"), std::string("01"), std::string()}) {
+    SCOPED_TRACE(before);
+    if (before.empty()) {
+      ASSERT_EQ(dos_.Erase("D:\\P.BIN"), kOk);
+    } else {
+      Put("P.BIN", before);
+    }
+    int creates = 0;
+    dos_.SetIoHook([&](IoOp op, const std::string&) {
+      if (op == IoOp::Create) ++creates;
+      return kOk;
+    });
+    ASSERT_EQ(f.Replace(dos_, "D:\\P.BIN", 2), kOk);
+    ASSERT_EQ(f.Write(Record('x', 2)), kOk);
+    ASSERT_EQ(f.Write(Record('y', 2)), kOk);
+    ASSERT_EQ(f.Seek(0), kOk);
+    ASSERT_EQ(f.Write(Record('w', 2)), kOk);
+    ASSERT_EQ(f.Close(), kOk);
+    EXPECT_EQ(Get("P.BIN"), "wwyy");
+    EXPECT_EQ(creates, 1);
+    dos_.SetIoHook(nullptr);
+  }
+}
+
 TEST_P(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
   // A CR LF split over the reader's 4096-byte chunks is still one line end.
   const std::string long_line(4095, 'L');
