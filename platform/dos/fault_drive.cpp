@@ -17,6 +17,7 @@ struct FaultDrive::State {
     std::string suffix;
     bool and_later = false;
     int seen = 0;
+    bool short_write = false;  // ShortWriteNth rather than FailNth
   };
   mutable std::mutex mutex;
   std::vector<Rule> rules;
@@ -25,6 +26,7 @@ struct FaultDrive::State {
   std::string cut_suffix;
   int writes_seen = 0;
   bool cut = false;
+  bool short_pending = false;  // the write just admitted lands only in part
   IoHook hook;
   std::map<IoOp, int> counts;
 };
@@ -46,9 +48,15 @@ class FaultFile : public DriveFile {
   Result<size_t> Read(std::span<uint8_t> buffer) override { return inner_->Read(buffer); }
   Error Write(std::span<const uint8_t> bytes) override {
     size_t fits = bytes.size();
+    bool cut_short = false;
     {
       std::lock_guard<std::mutex> hold(state_->mutex);
       if (state_->cut) return kNotReady;
+      if (state_->short_pending) {
+        state_->short_pending = false;
+        cut_short = true;
+        fits = bytes.size() / 2;
+      }
       if (state_->bytes_left) {
         uint64_t& left = *state_->bytes_left;
         if (bytes.size() > left) fits = static_cast<size_t>(left);
@@ -58,7 +66,7 @@ class FaultFile : public DriveFile {
     if (fits > 0) {
       if (const Error e = inner_->Write(bytes.first(fits)); e != kOk) return e;
     }
-    return fits == bytes.size() ? kOk : kDiskWrite;
+    return fits == bytes.size() && !cut_short ? kOk : kDiskWrite;
   }
   Error Seek(uint64_t offset) override { return inner_->Seek(offset); }
   Result<uint64_t> Position() override { return inner_->Position(); }
@@ -66,15 +74,23 @@ class FaultFile : public DriveFile {
   Result<uint64_t> Size() override { return inner_->Size(); }
   Error Truncate() override {
     if (cut()) return kNotReady;
+    if (TakeShort()) return kDiskWrite;
     return inner_->Truncate();
   }
   Error Close() override { return inner_->Close(); }
   Error Sync() override {
     if (cut()) return kNotReady;
+    if (TakeShort()) return kDiskWrite;
     return inner_->Sync();
   }
 
  private:
+  bool TakeShort() {
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    const bool pending = state_->short_pending;
+    state_->short_pending = false;
+    return pending;
+  }
   bool cut() const {
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->cut;
@@ -92,7 +108,12 @@ FaultDrive::~FaultDrive() = default;
 
 void FaultDrive::FailNth(IoOp op, int n, Error error, std::string_view suffix, bool and_later) {
   std::lock_guard<std::mutex> hold(state_->mutex);
-  state_->rules.push_back({op, n, error, std::string(suffix), and_later, 0});
+  state_->rules.push_back({op, n, error, std::string(suffix), and_later, 0, false});
+}
+
+void FaultDrive::ShortWriteNth(int n, std::string_view suffix) {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  state_->rules.push_back({IoOp::Write, n, kDiskWrite, std::string(suffix), false, 0, true});
 }
 
 void FaultDrive::FillAfter(uint64_t bytes) {
@@ -118,6 +139,7 @@ void FaultDrive::Clear() {
   state_->bytes_left.reset();
   state_->cut_after.reset();
   state_->hook = nullptr;
+  state_->short_pending = false;
 }
 
 bool FaultDrive::cut() const {
@@ -158,13 +180,17 @@ Error FaultDrive::Admit(IoOp op, const DrivePath& path) {
   }
   std::lock_guard<std::mutex> hold(state_->mutex);
   Error failure = kOk;
+  bool cut_short = false;
   for (State::Rule& rule : state_->rules) {
     if (rule.op != op || !Matches(name, rule.suffix)) continue;
     ++rule.seen;
     const bool fails = rule.seen == rule.n || (rule.and_later && rule.seen > rule.n);
-    if (fails && failure == kOk) failure = rule.error;
+    if (fails && rule.short_write) cut_short = true;
+    if (fails && !rule.short_write && failure == kOk) failure = rule.error;
   }
   if (failure != kOk) return failure;
+  // A short write goes through to the file, which lands half of it.
+  if (cut_short) state_->short_pending = true;
   if (state_->cut_after && op == IoOp::Write && Matches(name, state_->cut_suffix)) {
     ++state_->writes_seen;
   }
