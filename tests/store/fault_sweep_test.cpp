@@ -1,13 +1,16 @@
-// Every record operation of the store under every fault the disk can give it, one at a time:
-// the n-th file call failing (for every n the operation makes), the n-th write landing only in
-// part, and the disk full from the n-th write on. Each fault must be reported, never passed
-// off as success; what the three files then hold is what the next start finds (the program
-// ends at the report, leaving the LookupFile of its open on disk), and the sweep sorts it
-// into the state before, the state after, or a Database the checker finds unsound.
+// Every record operation of the store under every fault the disk can give it, one at a time
+// (tests/support/fault_sweep.h): the n-th file call failing (for every n the operation makes),
+// the n-th write landing only in part, the disk full from the n-th write on, and the power cut
+// after the n-th write. Each fault but the cut must be reported, never passed off as success;
+// what the three files then hold is what the next start finds (the program ends at the report,
+// leaving the LookupFile of its open on disk), and the sweep sorts it into the state before,
+// the state after, or a Database the checker finds unsound.
 //
 // The sweep prints its figures (trials, faults reported, outcomes on disk). An unsound
-// outcome follows only a reported fault: mending it needs the writes of one operation made
+// outcome follows only a reported fault or a cut: mending it needs the writes of one operation made
 // all at once, which these tests leave to that mechanism and only count.
+#include "tests/support/fault_sweep.h"
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -23,21 +26,7 @@
 namespace storetest {
 namespace {
 
-enum class Fault { kNthCall, kShortWrite, kFullDisk, kCut };
-
-const char* FaultName(Fault fault) {
-  switch (fault) {
-    case Fault::kNthCall:
-      return "n-th call fails";
-    case Fault::kShortWrite:
-      return "short n-th write";
-    case Fault::kFullDisk:
-      return "disk full from n-th write";
-    case Fault::kCut:
-      return "power cut after n-th write";
-  }
-  return "";
-}
+using test_support::Fault;
 
 struct Outcomes {
   int trials = 0;
@@ -170,25 +159,10 @@ class FaultSweepTest : public StoreTest {
     EXPECT_TRUE(store::OpenDatabase(db, dialog_));
     session::ItemList list;
 
-    int calls = 0, writes = 0;
-    faults->SetHook([&](dos::IoOp op, const std::string&) -> dos::Error {
-      ++calls;
-      if (op == dos::IoOp::Write) ++writes;
-      if (fault == Fault::kNthCall && calls == n) {
-        return op == dos::IoOp::Read    ? dos::kDiskRead
-               : op == dos::IoOp::Write ? dos::kDiskWrite
-                                        : dos::kAccessDenied;
-      }
-      return dos::kOk;
-    });
-    if (fault == Fault::kShortWrite) faults->ShortWriteNth(n);
-    if (fault == Fault::kFullDisk) faults->FailNth(dos::IoOp::Write, n, dos::kDiskWrite, "", true);
-    if (fault == Fault::kCut) faults->CutAfterWrite(n);
+    const test_support::FaultAt at(*faults, fault, n);
 
     const bool succeeded = operation.run(db, list);
-    const bool fired = fault == Fault::kNthCall ? calls >= n
-                       : fault == Fault::kCut   ? faults->cut()
-                                                : writes >= n;
+    const bool fired = at.fired();
     faults->Clear();
     // The program ends at a fatal report: nothing is closed, the claim goes with the process.
     db.index_file.Close();
@@ -198,7 +172,7 @@ class FaultSweepTest : public StoreTest {
     machine_->Mount('D', faults->inner());
     if (!fired) return false;
 
-    SCOPED_TRACE(std::string(operation.name) + ", " + FaultName(fault) +
+    SCOPED_TRACE(std::string(operation.name) + ", " + test_support::FaultName(fault) +
                  ", n = " + testing::PrintToString(n));
     ++outcomes.trials;
     // A power cut ends the program where it stands: nothing is reported, the files are judged.
@@ -255,8 +229,9 @@ TEST_F(FaultSweepTest, EveryFaultInEveryOperationIsReportedAndNeverPassedOffAsSu
       db.claim_lock.Release();
     }
     const Files after = Snapshot();
-    for (const Fault fault : {Fault::kNthCall, Fault::kShortWrite, Fault::kFullDisk, Fault::kCut}) {
-      Outcomes& outcomes = figures[std::string(operation.name) + ": " + FaultName(fault)];
+    for (const Fault fault : test_support::kEveryFault) {
+      Outcomes& outcomes =
+          figures[std::string(operation.name) + ": " + test_support::FaultName(fault)];
       for (int n = 1; Trial(operation, fault, n, after, outcomes); ++n) {
         ASSERT_LT(n, 500);
       }

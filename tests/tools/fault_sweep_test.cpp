@@ -1,8 +1,11 @@
 // The condensing program, the sorter and the reset under every fault the disk can give them,
-// one at a time: the n-th file call failing, the n-th write landing only in part, the disk
-// full from the n-th write on, for every n the run makes. A run the fault reached must end
+// one at a time (tests/support/fault_sweep.h): the n-th file call failing, the n-th write
+// landing only in part, the disk full from the n-th write on, the power cut after the n-th
+// write, for every n the run makes. A run the fault reached must end
 // with a message and a non-zero exit, or finish its work; the Database is then the old one,
 // the new one, or one every program refuses with a message (claimed, beside a .TFL).
+#include "tests/support/fault_sweep.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,7 +25,7 @@
 namespace tools_test {
 namespace {
 
-enum class Fault { kNthCall, kShortWrite, kFullDisk };
+using test_support::Fault;
 
 struct Program {
   const char* name;
@@ -70,23 +73,10 @@ class ToolsFaultSweepTest : public ToolsTest {
       dos::Machine machine(Host());
       auto faults = std::make_shared<dos::FaultDrive>(machine.DriveOn('D'));
       machine.Mount('D', faults);
-      int calls = 0, writes = 0;
-      faults->SetHook([&](dos::IoOp op, const std::string&) -> dos::Error {
-        ++calls;
-        if (op == dos::IoOp::Write) ++writes;
-        if (fault == Fault::kNthCall && calls == n) {
-          return op == dos::IoOp::Read    ? dos::kDiskRead
-                 : op == dos::IoOp::Write ? dos::kDiskWrite
-                                          : dos::kAccessDenied;
-        }
-        return dos::kOk;
-      });
-      if (fault == Fault::kShortWrite) faults->ShortWriteNth(n);
-      if (fault == Fault::kFullDisk)
-        faults->FailNth(dos::IoOp::Write, n, dos::kDiskWrite, "", true);
+      const test_support::FaultAt at(*faults, fault, n);
       const int exit_code = program.run(machine);
       std::fflush(stdout);
-      const bool fired = fault == Fault::kNthCall ? calls >= n : writes >= n;
+      const bool fired = at.fired();
       return exit_code + (fired ? 100 : 0);
     });
   }
@@ -113,11 +103,8 @@ TEST_F(ToolsFaultSweepTest, EveryFaultEndsWithAMessageAndLeavesTheOldTheNewOrARe
       ASSERT_EQ(clean.exit_code, 0) << program.name << ": " << clean.out;
     }
     const Files new_files = ReadFiles(D(), "TEST");
-    for (const Fault fault : {Fault::kNthCall, Fault::kShortWrite, Fault::kFullDisk}) {
-      Outcomes& o = figures[std::string(program.name) +
-                            (fault == Fault::kNthCall      ? ": n-th call fails"
-                             : fault == Fault::kShortWrite ? ": short n-th write"
-                                                           : ": disk full from n-th write")];
+    for (const Fault fault : test_support::kEveryFault) {
+      Outcomes& o = figures[std::string(program.name) + ": " + test_support::FaultName(fault)];
       for (int n = 1;; ++n) {
         ASSERT_LT(n, 1000);
         PutBack(old_files);
