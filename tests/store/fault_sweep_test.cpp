@@ -7,8 +7,8 @@
 // the state after, or a Database the checker finds unsound.
 //
 // The sweep prints its figures (trials, faults reported, outcomes on disk). An unsound
-// outcome follows only a reported fault or a cut: mending it needs the writes of one operation made
-// all at once, which these tests leave to that mechanism and only count.
+// outcome follows only a reported fault or a cut: mending it needs the writes of one
+// operation made all at once, which these tests leave to that mechanism and only count.
 #include "tests/support/fault_sweep.h"
 
 #include <cstdio>
