@@ -1,5 +1,6 @@
 #include "platform/dos/fault_drive.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -58,9 +59,16 @@ class FaultFile : public DriveFile {
         fits = bytes.size() / 2;
       }
       if (state_->bytes_left) {
+        // Only bytes that make the file longer need space: an overwrite in place still
+        // lands on a full disk.
+        const Result<uint64_t> at = inner_->Position();
+        const Result<uint64_t> size = inner_->Size();
+        const uint64_t end = at.ok() ? at.value + bytes.size() : bytes.size();
+        const uint64_t grows = !size.ok() ? bytes.size() : end > size.value ? end - size.value : 0;
         uint64_t& left = *state_->bytes_left;
-        if (bytes.size() > left) fits = static_cast<size_t>(left);
-        left -= fits;
+        const uint64_t lands = std::min<uint64_t>(grows, left);
+        if (grows > left) fits = bytes.size() - static_cast<size_t>(grows - left);
+        left -= lands;
       }
     }
     if (fits > 0) {

@@ -19,8 +19,10 @@
 //                  place fails with kDiskWrite and does nothing.
 //   FillAfter      the disk is full after so many more bytes written (to any file): the write
 //                  that crosses the line writes what fits and fails with kDiskWrite, as a
-//                  full disk does, and so does every write after it. FreeSpace says what is
-//                  left. FillAfter(0) fills it now.
+//                  full disk does, and so does every write after it that needs space. Bytes
+//                  written over a file's own bytes need none, and a Truncate always works,
+//                  as on a real disk. FreeSpace says what is left.
+//                  FillAfter(0) fills it now.
 //   CutAfterWrite  the power goes off right after the k-th matching write (a Truncate is a
 //                  write): that write lands, and from the next operation on the drive is gone.
 //                  Every later operation, of any kind on any file, fails with kNotReady and

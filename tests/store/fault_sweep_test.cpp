@@ -4,11 +4,13 @@
 // after the n-th write. Each fault but the cut must be reported, never passed off as success;
 // what the three files then hold is what the next start finds (the program ends at the report,
 // leaving the LookupFile of its open on disk), and the sweep sorts it into the state before,
-// the state after, or a Database the checker finds unsound.
+// the state after (a fault that made nothing fail: a full disk under writes in place), or a
+// part-written state, which the checker may find unsound.
 //
-// The sweep prints its figures (trials, faults reported, outcomes on disk). An unsound
-// outcome follows only a reported fault or a cut: mending it needs the writes of one
-// operation made all at once, which these tests leave to that mechanism and only count.
+// The sweep prints its figures. A part-written state follows only a reported fault or a cut:
+// mending it needs the writes of one operation made all at once, which these tests leave to
+// that mechanism and only count. (The state after an add, a redate or a delete is itself
+// unsound on disk while the program runs: the LookupFile is brought up to date at the close.)
 #include "tests/support/fault_sweep.h"
 
 #include <cstdio>
@@ -33,8 +35,9 @@ struct Outcomes {
   int reported = 0;
   int before = 0;
   int after = 0;
-  int unsound = 0;  // every one after a report
-  int silent = 0;   // a fault that fired without a report: must stay 0
+  int part_written = 0;  // neither: every one after a report or a cut
+  int unsound = 0;       // of those, the checker refuses
+  int silent = 0;        // a fault that fired without a report: must stay 0
 };
 
 // The LookupFile without its InUse field, which a claim changes and a crash leaves behind.
@@ -191,17 +194,16 @@ class FaultSweepTest : public StoreTest {
                            WithoutInUse(now.lookup) == WithoutInUse(start_.lookup);
     const bool as_after = now.index == after.index && now.data == after.data &&
                           WithoutInUse(now.lookup) == WithoutInUse(after.lookup);
-    if (!reported && (!succeeded || !sound || !(as_before || as_after))) {
+    if (!reported && (!succeeded || !(as_before || as_after))) {
       ++outcomes.silent;
       ADD_FAILURE() << "a fault that changed the files without a report";
-    } else if (!sound) {
-      ++outcomes.unsound;
     } else if (as_before) {
       ++outcomes.before;
     } else if (as_after) {
       ++outcomes.after;
     } else {
-      ++outcomes.unsound;
+      ++outcomes.part_written;
+      if (!sound) ++outcomes.unsound;
     }
     return true;
   }
@@ -238,8 +240,10 @@ TEST_F(FaultSweepTest, EveryFaultInEveryOperationIsReportedAndNeverPassedOffAsSu
     }
   }
   for (const auto& [name, o] : figures) {
-    std::printf("%-40s trials %3d reported %3d before %3d after %3d unsound %3d silent %d\n",
-                name.c_str(), o.trials, o.reported, o.before, o.after, o.unsound, o.silent);
+    std::printf(
+        "%-40s trials %3d reported %3d before %3d after %3d part written %3d (unsound %3d) "
+        "silent %d\n",
+        name.c_str(), o.trials, o.reported, o.before, o.after, o.part_written, o.unsound, o.silent);
   }
 }
 

@@ -1,6 +1,7 @@
 // One fault of a sweep put on a fault layer: the n-th file call failing (any kind, with the
 // error a disk gives for it), the n-th write landing only in part, the disk full from the
-// n-th write on, or the power cut after the n-th write. A sweep runs its workload for
+// n-th write on (FillAfter(0) then: what grows a file fails, an overwrite in place or a
+// truncation still works), or the power cut after the n-th write. A sweep runs its workload for
 // n = 1, 2, ... and stops at the first n whose fault never fired: the workload made fewer
 // calls or writes than that.
 #pragma once
@@ -36,16 +37,20 @@ class FaultAt {
  public:
   FaultAt(dos::FaultDrive& faults, Fault fault, int n)
       : faults_(faults), fault_(fault), n_(n), counts_(std::make_shared<Counts>()) {
-    faults.SetHook([counts = counts_, fault, n](dos::IoOp op, const std::string&) -> dos::Error {
-      ++counts->calls;
-      if (op == dos::IoOp::Write) ++counts->writes;
-      if (fault != Fault::kNthCall || counts->calls != n) return dos::kOk;
-      return op == dos::IoOp::Read    ? dos::kDiskRead
-             : op == dos::IoOp::Write ? dos::kDiskWrite
-                                      : dos::kAccessDenied;
-    });
+    dos::FaultDrive* layer = &faults;
+    faults.SetHook(
+        [counts = counts_, fault, n, layer](dos::IoOp op, const std::string&) -> dos::Error {
+          ++counts->calls;
+          if (op == dos::IoOp::Write) ++counts->writes;
+          if (fault == Fault::kFullDisk && op == dos::IoOp::Write && counts->writes == n) {
+            layer->FillAfter(0);
+          }
+          if (fault != Fault::kNthCall || counts->calls != n) return dos::kOk;
+          return op == dos::IoOp::Read    ? dos::kDiskRead
+                 : op == dos::IoOp::Write ? dos::kDiskWrite
+                                          : dos::kAccessDenied;
+        });
     if (fault == Fault::kShortWrite) faults.ShortWriteNth(n);
-    if (fault == Fault::kFullDisk) faults.FailNth(dos::IoOp::Write, n, dos::kDiskWrite, "", true);
     if (fault == Fault::kCut) faults.CutAfterWrite(n);
   }
 
