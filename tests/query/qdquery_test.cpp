@@ -412,4 +412,48 @@ TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
   }
 }
 
+// Hostile names as the Database and as the import file: each run ends with its message,
+// nothing the shell syntax would run is run, and no file anywhere is made or changed.
+TEST_F(QdQueryTest, HostileNamesAreRefusedAndWriteNothing) {
+  const auto everything = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(ts_.root)) {
+      files[entry.path().string()] =
+          entry.is_regular_file() ? test_support::ReadFile(entry.path()) : "(directory)";
+    }
+    return files;
+  };
+  const auto before = everything();
+  const std::vector<std::string> names = {"two words",
+                                          "\"quoted\"",
+                                          "$(touch PWNED)",
+                                          "`touch PWNED`",
+                                          "x;touch PWNED",
+                                          "..",
+                                          "..\\..\\OUTSIDE",
+                                          "../../OUTSIDE",
+                                          "CON",
+                                          "PRN",
+                                          "NUL",
+                                          "AUX",
+                                          "COM1",
+                                          "LPT1",
+                                          "D:\\NUL\\TEST",
+                                          "Caf\xC3\xA9",
+                                          std::string(255, 'n'),
+                                          "",
+                                          "*",
+                                          "%PATH%"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const query::QueryRun as_database = query::RunQdQuery(*ts_.machine, {name, "--all"});
+    EXPECT_NE(as_database.exit_code, query::kFound) << as_database.out;
+    EXPECT_FALSE(as_database.err.empty());
+    const query::QueryRun as_import = Q({"--import", name});
+    EXPECT_EQ(as_import.exit_code, query::kFailed);
+    EXPECT_FALSE(as_import.err.empty());
+    EXPECT_TRUE(everything() == before);
+  }
+}
+
 }  // namespace
