@@ -177,9 +177,7 @@ struct DeleteCase {
   int deleted;
   std::vector<int> left;
 };
-void PrintTo(const DeleteCase& c, std::ostream* os) {
-  *os << c.name;
-}  // stable test names
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class DeleteOnChain : public Chains, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -303,9 +301,7 @@ struct BudgetCase {
   std::function<bool(Chains&)> run;
   int reads, writes;
 };
-void PrintTo(const BudgetCase& c, std::ostream* os) {
-  *os << c.name;
-}  // stable test names
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class IoBudget : public Chains, public ::testing::WithParamInterface<BudgetCase> {};
 
@@ -326,42 +322,43 @@ bool AddComposed(Chains& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, IoBudget,
-    ::testing::Values(
-        BudgetCase{"AddToEmptyChainAtEnd", [](Chains& t) { t.Compose("A", 1, 1); }, AddComposed, 0,
-                   2},
-        BudgetCase{"AddIntoFreedSlotAfterATail",
-                   [](Chains& t) {
-                     t.Add("A", 1, 1);
-                     t.Add("B", 2, 1);
-                     t.DeleteSlot(1);
-                     t.Compose("C", 1, 1);
-                   },
-                   AddComposed, 2, 3},
-        BudgetCase{"ChangeKeepingTheDate",
-                   [](Chains& t) {
-                     t.Add("A", 1, 1);
-                     t.Load(0);
-                     t.db_.current.index.key.Set("CHANGED");
-                   },
-                   [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2},
-        BudgetCase{"ChangeOfDateFromMiddleToNonEmptyChain",
-                   [](Chains& t) {
-                     t.Add("A", 1, 1);
-                     t.Add("B", 1, 1);
-                     t.Add("C", 1, 1);
-                     t.Add("D", 2, 2);
-                     t.Load(1);
-                     t.db_.current.index.day = 2;
-                     t.db_.current.index.month = 2;
-                   },
-                   [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 5},
-        BudgetCase{"DeleteMiddleWithEightJoins",
-                   [](Chains& t) {
-                     for (int i = 0; i < 11; ++i) t.Add(test_support::Numbered("R", i), 3, 3);
-                     for (int j = 2; j < 10; ++j) t.Join(1, j);
-                     t.list_->current = 2;  // slot 1
-                   },
-                   [](Chains& t) { return store::DeleteRecord(t.db_, *t.list_); }, 12, 12}),
+    ::testing::Values(BudgetCase{"AddToEmptyChainAtEnd", [](Chains& t) { t.Compose("A", 1, 1); },
+                                 AddComposed, 0, 2},
+                      BudgetCase{"AddIntoFreedSlotAfterATail",
+                                 [](Chains& t) {
+                                   t.Add("A", 1, 1);
+                                   t.Add("B", 2, 1);
+                                   t.DeleteSlot(1);
+                                   t.Compose("C", 1, 1);
+                                 },
+                                 AddComposed, 2, 3},
+                      BudgetCase{"ChangeKeepingTheDate",
+                                 [](Chains& t) {
+                                   t.Add("A", 1, 1);
+                                   t.Load(0);
+                                   t.db_.current.index.key.Set("CHANGED");
+                                 },
+                                 [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2},
+                      BudgetCase{"ChangeOfDateFromMiddleToNonEmptyChain",
+                                 [](Chains& t) {
+                                   t.Add("A", 1, 1);
+                                   t.Add("B", 1, 1);
+                                   t.Add("C", 1, 1);
+                                   t.Add("D", 2, 2);
+                                   t.Load(1);
+                                   t.db_.current.index.day = 2;
+                                   t.db_.current.index.month = 2;
+                                 },
+                                 [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 5},
+                      BudgetCase{"DeleteMiddleWithEightJoins",
+                                 [](Chains& t) {
+                                   for (int i = 0; i < 11; ++i)
+                                     t.Add(test_support::Numbered("R", i), 3, 3);
+                                   for (int j = 2; j < 10; ++j) t.Join(1, j);
+                                   t.list_->current = 2;  // slot 1
+                                 },
+                                 [](Chains& t) { return store::DeleteRecord(t.db_, *t.list_); }, 12,
+                                 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamageCase {
@@ -369,9 +366,7 @@ struct DamageCase {
   // Damages the open Database (its look-up table or its files) and runs one operation.
   std::function<bool(Chains&)> damage_and_run;
 };
-void PrintTo(const DamageCase& c, std::ostream* os) {
-  *os << c.name;
-}  // stable test names
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }  // stable test names
 
 class Damage : public Chains, public ::testing::WithParamInterface<DamageCase> {};
 
