@@ -32,8 +32,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   app.add_option("--fields", o.fields, "the fields written, in this order, separated by commas")
       ->type_name("LIST");
   app.add_flag("--raw", o.raw, "the stored bytes (PC character set) instead of UTF-8");
-  app.add_option("--import", o.import_file, "add the records of a CSV or JSON Lines file")
-      ->type_name("FILE");
+  CLI::Option* import =
+      app.add_option("--import", o.import_file, "add the records of a CSV or JSON Lines file")
+          ->type_name("FILE");
   app.add_flag("--truncate", o.truncate, "--import cuts texts too long for their field");
   app.footer(
       "Exit codes: 0 something found (or imported), 1 nothing found, 2 an error.\n"
@@ -53,6 +54,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
     return cl;
   } catch (const CLI::ParseError& e) {
     cl.text = std::string(e.what()) + " (qdquery --help tells more)";
+    return cl;
+  }
+  // An empty name would otherwise run a query in place of the import asked for.
+  if (import->count() > 0 && o.import_file.empty()) {
+    cl.text = "--import: no file named (qdquery --help tells more)";
     return cl;
   }
   std::map<std::string, size_t> taken;

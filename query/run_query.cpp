@@ -120,7 +120,8 @@ std::vector<FoundRecord> ReadFound(store::Database& db, const session::ItemList&
   }
   // Many: the files in the scan's blocks, each record put where the list has it.
   std::vector<int> place(static_cast<size_t>(db.slot_count), -1);
-  for (size_t i = 0; i < found.size(); ++i) place[static_cast<size_t>(found[i].slot)] = static_cast<int>(i);
+  for (size_t i = 0; i < found.size(); ++i)
+    place[static_cast<size_t>(found[i].slot)] = static_cast<int>(i);
   if (need.index) {
     for (store::RecordScan scan(db, store::ScanParts::kIndex); scan.Next();) {
       const int at = place[static_cast<size_t>(scan.slot())];
@@ -224,8 +225,10 @@ QueryRun RunImport(dos::Machine& dos, const std::string& dbas_name, const Option
   }
   const ImportResult result = ImportRecords(db, text, format, o.truncate);
   const bool closed = store::CloseDatabase(db);
+  // The store's own report comes first: it names the operation that failed.
+  if (reporter.failed) return Failure(reporter.message);
   if (!result.ok) return Failure(o.import_file + ": " + result.error);
-  if (!closed || reporter.failed) return Failure(reporter.message);
+  if (!closed) return Failure("cannot close " + dbas_name);
   QueryRun run{kFound, "", ""};
   run.out = std::to_string(result.added) + " records imported\n";
   return run;
@@ -289,8 +292,8 @@ QueryRun RunQdQuery(dos::Machine& dos, const std::vector<std::string>& args) {
   RunSteps(db, *list, steps, search, dos.Now());
   std::vector<FoundRecord> found;
   if (!reporter.failed) {
-    found = ReadFound(db, *list, HalvesFor(output.fields.empty() ? DefaultFields(*format)
-                                                                 : output.fields));
+    found = ReadFound(db, *list,
+                      HalvesFor(output.fields.empty() ? DefaultFields(*format) : output.fields));
   }
   store::CloseReadOnly(db);
   if (reporter.failed) return Failure(reporter.message);

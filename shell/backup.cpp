@@ -79,15 +79,25 @@ std::string BackingUpLine(std::string_view backup_path) {
   return line;
 }
 
+namespace {
+
+// A path the host allows a blank in ("D:\MY BACK\") goes in quotes, which the command line is
+// split by, so that COPY gets it as one argument.
+std::string CommandArgument(const std::string& path) {
+  if (path.find_first_of(" \t") == std::string::npos) return path;
+  return '"' + path + '"';
+}
+
+}  // namespace
+
 std::vector<std::string> PlainCopyCommands(const session::Session& app) {
   std::vector<std::string> commands{"/C echo Copying to backup directory .........."};
   for (std::string_view extension :
        {store::kIndexExtension, store::kDataExtension, store::kLookupExtension}) {
     std::string line = "/C copy ";
-    line += store::DatabaseFile(app.db, extension);
+    line += CommandArgument(store::DatabaseFile(app.db, extension));
     line += ' ';
-    line += app.carried.backup_path;
-    line += store::DatabaseFileName(app.db, extension);
+    line += CommandArgument(app.carried.backup_path + store::DatabaseFileName(app.db, extension));
     commands.push_back(std::move(line));
   }
   commands.emplace_back("/C pause");

@@ -1,5 +1,6 @@
 #include "platform/dos/fault_drive.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@ struct FaultDrive::State {
     std::string suffix;
     bool and_later = false;
     int seen = 0;
+    bool short_write = false;  // ShortWriteNth rather than FailNth
   };
   mutable std::mutex mutex;
   std::vector<Rule> rules;
@@ -25,6 +27,7 @@ struct FaultDrive::State {
   std::string cut_suffix;
   int writes_seen = 0;
   bool cut = false;
+  bool short_pending = false;  // the write just admitted lands only in part
   IoHook hook;
   std::map<IoOp, int> counts;
 };
@@ -48,11 +51,12 @@ class FaultFile : public DriveFile {
     return inner_->ReadAt(offset, buffer);
   }
   Error Write(std::span<const uint8_t> bytes) override {
-    return WriteWhatFits(bytes, [&](std::span<const uint8_t> fit) { return inner_->Write(fit); });
+    return WriteWhatFits(bytes, std::nullopt,
+                         [&](std::span<const uint8_t> fit) { return inner_->Write(fit); });
   }
   Error WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
     return WriteWhatFits(
-        bytes, [&](std::span<const uint8_t> fit) { return inner_->WriteAt(offset, fit); });
+        bytes, offset, [&](std::span<const uint8_t> fit) { return inner_->WriteAt(offset, fit); });
   }
   Error Seek(uint64_t offset) override { return inner_->Seek(offset); }
   Result<uint64_t> Position() override { return inner_->Position(); }
@@ -60,31 +64,54 @@ class FaultFile : public DriveFile {
   Result<uint64_t> Size() override { return inner_->Size(); }
   Error Truncate() override {
     if (cut()) return kNotReady;
+    if (TakeShort()) return kDiskWrite;
     return inner_->Truncate();
   }
   Error Close() override { return inner_->Close(); }
   Error Sync() override {
     if (cut()) return kNotReady;
+    if (TakeShort()) return kDiskWrite;
     return inner_->Sync();
   }
 
  private:
+  // What of a write lands: half of it for a short write, and on a full disk only what fits of
+  // the bytes that make the file longer (an overwrite in place still lands). `offset` is where
+  // a positioned write goes; none for a write at the file's position.
   template <typename WriteInner>
-  Error WriteWhatFits(std::span<const uint8_t> bytes, WriteInner write_inner) {
+  Error WriteWhatFits(std::span<const uint8_t> bytes, std::optional<uint64_t> offset,
+                      WriteInner write_inner) {
     size_t fits = bytes.size();
+    bool cut_short = false;
     {
       std::lock_guard<std::mutex> hold(state_->mutex);
       if (state_->cut) return kNotReady;
+      if (state_->short_pending) {
+        state_->short_pending = false;
+        cut_short = true;
+        fits = bytes.size() / 2;
+      }
       if (state_->bytes_left) {
+        const Result<uint64_t> at = offset ? Result<uint64_t>{*offset, kOk} : inner_->Position();
+        const Result<uint64_t> size = inner_->Size();
+        const uint64_t end = at.ok() ? at.value + bytes.size() : bytes.size();
+        const uint64_t grows = !size.ok() ? bytes.size() : end > size.value ? end - size.value : 0;
         uint64_t& left = *state_->bytes_left;
-        if (bytes.size() > left) fits = static_cast<size_t>(left);
-        left -= fits;
+        const uint64_t lands = std::min<uint64_t>(grows, left);
+        if (grows > left) fits = std::min(fits, bytes.size() - static_cast<size_t>(grows - left));
+        left -= lands;
       }
     }
     if (fits > 0) {
       if (const Error e = write_inner(bytes.first(fits)); e != kOk) return e;
     }
-    return fits == bytes.size() ? kOk : kDiskWrite;
+    return fits == bytes.size() && !cut_short ? kOk : kDiskWrite;
+  }
+  bool TakeShort() {
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    const bool pending = state_->short_pending;
+    state_->short_pending = false;
+    return pending;
   }
   bool cut() const {
     std::lock_guard<std::mutex> hold(state_->mutex);
@@ -103,7 +130,12 @@ FaultDrive::~FaultDrive() = default;
 
 void FaultDrive::FailNth(IoOp op, int n, Error error, std::string_view suffix, bool and_later) {
   std::lock_guard<std::mutex> hold(state_->mutex);
-  state_->rules.push_back({op, n, error, std::string(suffix), and_later, 0});
+  state_->rules.push_back({op, n, error, std::string(suffix), and_later, 0, false});
+}
+
+void FaultDrive::ShortWriteNth(int n, std::string_view suffix) {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  state_->rules.push_back({IoOp::Write, n, kDiskWrite, std::string(suffix), false, 0, true});
 }
 
 void FaultDrive::FillAfter(uint64_t bytes) {
@@ -129,6 +161,7 @@ void FaultDrive::Clear() {
   state_->bytes_left.reset();
   state_->cut_after.reset();
   state_->hook = nullptr;
+  state_->short_pending = false;
 }
 
 bool FaultDrive::cut() const {
@@ -169,13 +202,17 @@ Error FaultDrive::Admit(IoOp op, const DrivePath& path) {
   }
   std::lock_guard<std::mutex> hold(state_->mutex);
   Error failure = kOk;
+  bool cut_short = false;
   for (State::Rule& rule : state_->rules) {
     if (rule.op != op || !Matches(name, rule.suffix)) continue;
     ++rule.seen;
     const bool fails = rule.seen == rule.n || (rule.and_later && rule.seen > rule.n);
-    if (fails && failure == kOk) failure = rule.error;
+    if (fails && rule.short_write) cut_short = true;
+    if (fails && !rule.short_write && failure == kOk) failure = rule.error;
   }
   if (failure != kOk) return failure;
+  // A short write goes through to the file, which lands half of it.
+  if (cut_short) state_->short_pending = true;
   if (state_->cut_after && op == IoOp::Write && Matches(name, state_->cut_suffix)) {
     ++state_->writes_seen;
   }

@@ -13,10 +13,16 @@
 //   FailNth        the n-th matching operation fails with a DOS error (with and_later, every
 //                  one from the n-th on: "the disk is full as of the n-th write" is
 //                  FailNth(IoOp::Write, n, kDiskWrite, "", true)). Nothing is done for it.
+//   ShortWriteNth  the n-th matching write lands only its first half (rounded down) and
+//                  fails with kDiskWrite, once: what a disk that fills up in the middle of a
+//                  write and is freed again leaves. A Flush or Truncate that comes in its
+//                  place fails with kDiskWrite and does nothing.
 //   FillAfter      the disk is full after so many more bytes written (to any file): the write
 //                  that crosses the line writes what fits and fails with kDiskWrite, as a
-//                  full disk does, and so does every write after it. FreeSpace says what is
-//                  left. FillAfter(0) fills it now.
+//                  full disk does, and so does every write after it that needs space. Bytes
+//                  written over a file's own bytes need none, and a Truncate always works,
+//                  as on a real disk. FreeSpace says what is left.
+//                  FillAfter(0) fills it now.
 //   CutAfterWrite  the power goes off right after the k-th matching write (a Truncate is a
 //                  write): that write lands, and from the next operation on the drive is gone.
 //                  Every later operation, of any kind on any file, fails with kNotReady and
@@ -45,6 +51,7 @@ class FaultDrive : public Drive {
   const std::shared_ptr<Drive>& inner() const { return inner_; }
 
   void FailNth(IoOp op, int n, Error error, std::string_view suffix = "", bool and_later = false);
+  void ShortWriteNth(int n, std::string_view suffix = "");
   void FillAfter(uint64_t bytes);
   void CutAfterWrite(int k, std::string_view suffix = "");
   void SetHook(IoHook hook);

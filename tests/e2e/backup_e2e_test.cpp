@@ -86,5 +86,21 @@ TEST_F(BackupE2e, PlainCopiesAreMadeByTheCommandInterpreter) {
   ExpectSoundAndClosed();
 }
 
+// A backup directory whose host name holds a blank: the copies land in it whole, and nothing
+// is written beside it under the name's first word.
+TEST_F(BackupE2e, PlainCopiesReachADirectoryWithABlankInItsName) {
+  fs::create_directories(root_ / "d" / "MY BACK");
+  const ProcessRun run = Run("quilldex", {"D:\\TEST", "/A"},
+                             "key F\nkey B\nkey Home\nkey Ctrl-Y\ntype D:\\MY BACK\nkey Enter\n"
+                             "key N\nkey Y\nkey Enter\nkey Enter\nkey X\n");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  for (const auto& [extension, bytes] : before_) {
+    EXPECT_EQ(Read("d/MY BACK/TEST" + extension), bytes) << extension;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "d" / "MY"));
+  EXPECT_EQ(run.out.find("Too many parameters"), std::string::npos) << run.out;
+  ExpectSoundAndClosed();
+}
+
 }  // namespace
 }  // namespace e2e

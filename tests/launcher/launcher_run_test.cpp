@@ -10,6 +10,8 @@
 
 #include "launcher/launcher.h"
 #include "launcher/nesting.h"
+#include "platform/dos/cp437.h"
+#include "platform/dos/dos.h"
 #include "tests/support/child_process.h"
 #include "tests/support/numbered.h"
 #include "tests/support/temp_files.h"
@@ -120,6 +122,85 @@ class LauncherRun : public ::testing::Test {
 };
 
 constexpr char kStamp[] = "L@1995122114302500 I@D:\\BIN\\QDMain.Exe";
+
+// Hostile names and parameters: blanks, quotes, shell syntax, "..", device names, PC
+// characters above 127, long words. No shell reads them (nothing the syntax would run is
+// run), and each program started gets, argument for argument and byte for byte, the words of
+// the command line the launcher says it started (the EXEC trace), in UTF-8.
+std::vector<std::string> WordsOfExec(const std::string& trace, const std::string& program) {
+  const std::string exec = "\nEXEC " + program + " ";
+  const size_t at = ("\n" + trace).find(exec);
+  if (at == std::string::npos) return {"(not started)"};
+  const size_t start = at + exec.size() - 1;  // in trace
+  const size_t end = trace.find('\n', start);
+  std::vector<std::string> words;
+  for (const std::string& w : dos::Machine::SplitCommandTail(trace.substr(start, end - start)))
+    words.push_back(dos::Cp437ToUtf8(w));
+  return words;
+}
+
+std::vector<std::string> RecordedArguments(const std::string& bytes) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find('\0', at);
+    if (end == std::string::npos) break;
+    words.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+const std::vector<std::string>& HostileWords() {
+  static const std::vector<std::string> words = {
+      "two words",       "\"quoted words\" x", "$(touch PWNED)", "`touch PWNED`",
+      "x;touch PWNED",   "a|touch PWNED",      "a&&touch PWNED", "'single' \\\"",
+      "..\\..\\..\\etc", "CON PRN NUL AUX",    "COM1 LPT1",      "\x81\x82\xE1 \x9C",
+      "*.* ?",           "%PATH% $HOME",       "> OUT.TXT < IN", std::string(49, 'w'),
+  };
+  return words;
+}
+
+TEST_F(LauncherRun, HostileParametersReachTheRecordsProgramWordForWordWithoutAShell) {
+  // A stand-in that writes its arguments, each ended by a NUL, as it got them.
+  Write("d/TOOLS/RECORD.EXE", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$STUB_DIR/argv\"\nexit 0\n");
+  fs::permissions(root_ / "d/TOOLS/RECORD.EXE", fs::perms::owner_all);
+  for (const std::string& params : HostileWords()) {
+    SCOPED_TRACE(params);
+    fs::remove(root_ / "stub/argv");
+    fs::remove(root_ / "log.txt");
+    fs::remove(root_ / "trace.txt");
+    OnStart("QDMAIN", 1, HandOff(2, "D:\\TOOLS\\RECORD.EXE", params));
+    const Outcome run = Launch({}, "key x\n");
+    std::vector<std::string> expected;
+    for (const std::string& w : dos::Machine::SplitCommandTail(params))
+      expected.push_back(dos::Cp437ToUtf8(w));
+    EXPECT_EQ(RecordedArguments(test_support::ReadFile(root_ / "stub/argv")), expected);
+    EXPECT_EQ(WordsOfExec(run.trace, "RECORD.EXE"), expected) << run.trace;
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      EXPECT_NE(entry.path().filename(), "PWNED") << entry.path();
+  }
+}
+
+TEST_F(LauncherRun, HostileDatabaseNamesReachQdMainWordForWordWithoutAShell) {
+  std::vector<std::string> names = HostileWords();
+  names.push_back(std::string(255, 'n'));
+  names.push_back("..\\..\\OUTSIDE");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    fs::remove(root_ / "stub/argv");
+    fs::remove(root_ / "log.txt");
+    fs::remove(root_ / "trace.txt");
+    OnStart("QDMAIN", 1, "printf '%s\\0' \"$@\" > \"$STUB_DIR/argv\"\n");
+    const Outcome run = Launch(dos::Machine::SplitCommandTail(name), "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(RecordedArguments(test_support::ReadFile(root_ / "stub/argv")),
+              WordsOfExec(run.trace, "D:\\BIN\\QDMain.Exe"));
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      EXPECT_NE(entry.path().filename(), "PWNED") << entry.path();
+    // The launcher writes nothing of its own under such a name, inside the drive or beside it.
+    EXPECT_FALSE(fs::exists(root_.parent_path() / "OUTSIDE"));
+  }
+}
 
 TEST_F(LauncherRun, NoParametersStartsQdMainWithQuilldexAndEnds) {
   const Outcome run = Launch({}, "");

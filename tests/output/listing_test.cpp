@@ -2,6 +2,8 @@
 // page breaks, a key during a long listing and the failures of the file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "output/listing_writer.h"
 #include "platform/dos/fault_drive.h"
 #include "tests/output/listing_fixture.h"
+#include "tests/support/fault_sweep.h"
 #include "tests/support/numbered.h"
 #include "ui/input.h"
 
@@ -287,6 +290,44 @@ TEST_F(ListingFileTest, AKeyDuringALongListingEndsItWithTheTrailer) {
   EXPECT_NE(bytes.find("    R199\r\n"), std::string::npos);
   EXPECT_EQ(bytes.find("R200"), std::string::npos);
   EXPECT_TRUE(bytes.ends_with(RecordRule("  200") + "\r\n    \f\r\n    \x1a\r\n"));
+}
+
+// Every fault of the sweep (tests/support/fault_sweep.h) at every n of a FULL listing into
+// its file and the Database's: a fault that made something fail is reported once and the
+// listing ends failed, never with the trailer of a whole listing unless only the close
+// failed. Each trial has a session of its own, since the store does nothing more with a
+// Database after a failure it reported.
+TEST_F(ListingFileTest, EveryFaultOfAListingIsReportedAndEndsItFailed) {
+  for (const test_support::Fault fault : test_support::kEveryFault) {
+    int trials = 0;
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 500);
+      TearDown();
+      SetUp();
+      AddFixture();
+      auto faults = std::make_shared<dos::FaultDrive>(s().dos.DriveOn('D'));
+      s().dos.Mount('D', faults);
+      const test_support::FaultAt at(*faults, fault, n);
+      shell().operations.clear();
+      const ListingEnd end = Write(ListingKind::kFull, ListingUse::kFile).end;
+      s().dos.Mount('D', faults->inner());
+      if (!at.fired()) break;
+      SCOPED_TRACE(std::string(test_support::FaultName(fault)) + " at " +
+                   testing::PrintToString(n));
+      ++trials;
+      if (end != ListingEnd::kFailed) {
+        EXPECT_TRUE(shell().operations.empty()) << "a reported failure the listing called done";
+        continue;
+      }
+      EXPECT_EQ(shell().operations.size(), 1u) << testing::PrintToString(shell().operations);
+      // Only a failed close may follow the whole listing.
+      if (shell().operations != std::vector<int>{output::listing_op::kCloseList}) {
+        EXPECT_FALSE(ReadHostFile("TEST.LST").ends_with("\x1a\r\n"));
+      }
+    }
+    std::printf("listing, %-28s trials %3d\n", test_support::FaultName(fault), trials);
+    EXPECT_GT(trials, 0);
+  }
 }
 
 TEST_F(ListingFileTest, FileFailuresAreReportedWithTheirOperationNumbers) {

@@ -66,6 +66,28 @@ TEST_P(FaultTest, FullDiskTakesWhatFitsThenFailsEveryWrite) {
   EXPECT_EQ(Get("LOG.TXT"), "");
 }
 
+TEST_P(FaultTest, ShortWriteLandsHalfOnceAndReportsTheDiskFull) {
+  File f, other;
+  ASSERT_EQ(f.Create(dos_, "D:\\SHORT.QDD", 4), kOk);
+  ASSERT_EQ(other.Create(dos_, "D:\\OTHER.BIN", 4), kOk);
+  faults_->ShortWriteNth(2, ".QDD");
+  EXPECT_EQ(f.Write(Record(1)), kOk);
+  EXPECT_EQ(other.Write(Record(7)), kOk);  // another file: not counted
+  EXPECT_EQ(f.Write(Record(2)), kDiskWrite);
+  EXPECT_EQ(f.Write(Record(3)), kOk);  // once only: the disk is not full
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(other.Close(), kOk);
+  EXPECT_EQ(Get("SHORT.QDD"), std::string("\1\1\1\1\2\2\3\3\3\3", 10));
+
+  // In place of a write, a flush fails and does nothing.
+  ASSERT_EQ(f.Open(dos_, "D:\\SHORT.QDD", 4), kOk);
+  faults_->ShortWriteNth(1, ".QDD");
+  EXPECT_EQ(f.Flush(), kDiskWrite);
+  EXPECT_EQ(f.Write(Record(4)), kOk);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(Get("SHORT.QDD"), std::string("\4\4\4\4\2\2\3\3\3\3", 10));
+}
+
 TEST_P(FaultTest, CutAfterTheKthWriteLeavesExactlyWhatLandedBeforeIt) {
   Put("OLD.TMP", "old");
   faults_->CutAfterWrite(2);

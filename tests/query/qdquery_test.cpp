@@ -2,6 +2,7 @@
 // import with its refusals, and the round trip of an export through an import.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/fault_drive.h"
 #include "query/run_query.h"
 #include "retrieval/get_panel.h"
 #include "retrieval/search_panel.h"
 #include "session/joins.h"
 #include "store/chains.h"
 #include "store/check.h"
+#include "tests/support/fault_sweep.h"
 #include "tests/support/queued_keys.h"
 #include "tests/support/session_fixture.h"
 #include "tests/support/temp_files.h"
@@ -352,6 +355,105 @@ TEST_F(QdQueryTest, AnImportIsRefusedWhileAnotherProgramHasTheDatabase) {
   // A question still reads it.
   EXPECT_EQ(Found({"--key", "smith,"}), std::vector<int>{1});
   store::CloseDatabase(s.db);
+}
+
+// Every fault of the sweep (tests/support/fault_sweep.h) at every n of an import of three
+// records: a run the fault reached fails with the store's report (its operation number) or
+// the file's, or imports every record; what the files then hold is counted.
+TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
+  Put("IN.CSV", "key,topic,date\nk1,t1,1996-02-01\nk2,t2,\nk3,t3,1996-03-01\n");
+  const std::string before = Files();
+  ASSERT_EQ(Q({"--import", "D:\\IN.CSV"}).exit_code, query::kFound);
+  const std::string after = Files();
+  const auto put_back = [&] {
+    test_support::WriteFile(ts_.root / "d" / "TEST.QDL", before.substr(0, 2048));
+    test_support::WriteFile(ts_.root / "d" / "TEST.QDI", before.substr(2048, 12 * 58));
+    test_support::WriteFile(ts_.root / "d" / "TEST.QDD", before.substr(2048 + 12 * 58));
+  };
+  put_back();
+  ASSERT_EQ(Files(), before);
+  for (const test_support::Fault fault : test_support::kEveryFault) {
+    int trials = 0, failed = 0, olds = 0, news = 0, part_written = 0;
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 500);
+      put_back();
+      auto faults = std::make_shared<dos::FaultDrive>(ts_.machine->DriveOn('D'));
+      ts_.machine->Mount('D', faults);
+      const test_support::FaultAt at(*faults, fault, n);
+      const query::QueryRun run = Q({"--import", "D:\\IN.CSV"});
+      ts_.machine->Mount('D', faults->inner());
+      if (!at.fired()) break;
+      SCOPED_TRACE(std::string(test_support::FaultName(fault)) + " at " +
+                   testing::PrintToString(n));
+      ++trials;
+      const std::string now = Files();
+      if (run.exit_code == query::kFound) {
+        EXPECT_EQ(now, after) << "an import said done that is not";
+      } else {
+        ++failed;
+        EXPECT_EQ(run.exit_code, query::kFailed);
+        const bool store_report = run.err.find("(operation ") != std::string::npos;
+        const bool file_report = run.err.find("cannot read D:\\IN.CSV") != std::string::npos;
+        // An unreadable LookupFile is a damaged Database.
+        const bool damaged = run.err == "qdquery: the Database is damaged";
+        EXPECT_TRUE(store_report || file_report || damaged) << run.err;
+      }
+      if (now == before) {
+        ++olds;
+      } else if (now == after) {
+        ++news;
+      } else {
+        ++part_written;
+        EXPECT_NE(run.exit_code, query::kFound);
+      }
+    }
+    std::printf("qdquery import, %-28s trials %3d failed %3d old %3d new %3d part written %d\n",
+                test_support::FaultName(fault), trials, failed, olds, news, part_written);
+  }
+}
+
+// Hostile names as the Database and as the import file: each run ends with its message,
+// nothing the shell syntax would run is run, and no file anywhere is made or changed.
+TEST_F(QdQueryTest, HostileNamesAreRefusedAndWriteNothing) {
+  const auto everything = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(ts_.root)) {
+      files[entry.path().string()] =
+          entry.is_regular_file() ? test_support::ReadFile(entry.path()) : "(directory)";
+    }
+    return files;
+  };
+  const auto before = everything();
+  const std::vector<std::string> names = {"two words",
+                                          "\"quoted\"",
+                                          "$(touch PWNED)",
+                                          "`touch PWNED`",
+                                          "x;touch PWNED",
+                                          "..",
+                                          "..\\..\\OUTSIDE",
+                                          "../../OUTSIDE",
+                                          "CON",
+                                          "PRN",
+                                          "NUL",
+                                          "AUX",
+                                          "COM1",
+                                          "LPT1",
+                                          "D:\\NUL\\TEST",
+                                          "Caf\xC3\xA9",
+                                          std::string(255, 'n'),
+                                          "",
+                                          "*",
+                                          "%PATH%"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const query::QueryRun as_database = query::RunQdQuery(*ts_.machine, {name, "--all"});
+    EXPECT_NE(as_database.exit_code, query::kFound) << as_database.out;
+    EXPECT_FALSE(as_database.err.empty());
+    const query::QueryRun as_import = Q({"--import", name});
+    EXPECT_EQ(as_import.exit_code, query::kFailed);
+    EXPECT_FALSE(as_import.err.empty());
+    EXPECT_TRUE(everything() == before);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "platform/dos/fault_drive.h"
 #include "retrieval/export_dialog.h"
 #include "store/chains.h"
+#include "tests/support/fault_sweep.h"
 #include "tests/support/numbered.h"
 #include "tests/support/queued_keys.h"
 #include "tests/support/session_fixture.h"
@@ -249,6 +251,50 @@ TEST_F(ExportTest, LongExportsWriteWhatEachRecordWrites) {
   EXPECT_EQ(std::count(expected.begin(),
                        expected.begin() + static_cast<long>(Contents("OUT.CSV").size()), '\n'),
             500);
+}
+
+// Every fault of the sweep (tests/support/fault_sweep.h) at every n of an export's file: each
+// is reported once with the export's operation (37 creating, 39 writing, 38 closing) and the
+// export says it failed. The Database, read through files opened before, is not touched.
+TEST_F(ExportTest, EveryFaultOfTheFileIsReportedAndFailsTheExport) {
+  AddTheRecords();
+  for (int i = 0; i < 400; ++i) {
+    store::Record r = store::BlankRecord();
+    r.index.key.Set(std::string(48, 'k'));
+    r.data.note_line1.Set(std::string(62, 'n'));
+    ASSERT_TRUE(store::AddRecord(s().db, r, *s().list).has_value());
+  }
+  for (int p = 1; p <= s().list->count; ++p) s().marks->Toggle(p);
+  s().marks->RecountLastMarked(s().list->count);
+  for (const test_support::Fault fault : test_support::kEveryFault) {
+    int trials = 0;
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 500);
+      std::filesystem::remove(ts_.root / "d" / "OUT.CSV");
+      auto faults = std::make_shared<dos::FaultDrive>(s().dos.DriveOn('D'));
+      s().dos.Mount('D', faults);
+      const test_support::FaultAt at(*faults, fault, n);
+      shell().operations.clear();
+      Quiet quiet;
+      const retrieval::ExportResult r = retrieval::WriteExport(s(), Options({}), quiet);
+      s().dos.Mount('D', faults->inner());
+      if (!at.fired()) break;
+      SCOPED_TRACE(std::string(test_support::FaultName(fault)) + " at " +
+                   testing::PrintToString(n));
+      ++trials;
+      // A fault that made nothing fail (a full disk under no growing write) is no failure.
+      if (!r.failed) {
+        EXPECT_TRUE(shell().operations.empty());
+        continue;
+      }
+      ASSERT_EQ(shell().operations.size(), 1u);
+      EXPECT_TRUE(shell().operations[0] == 37 || shell().operations[0] == 38 ||
+                  shell().operations[0] == 39)
+          << shell().operations[0];
+    }
+    std::printf("export, %-28s trials %3d\n", test_support::FaultName(fault), trials);
+    EXPECT_GT(trials, 0);
+  }
 }
 
 TEST_F(ExportTest, DiskFailuresAreReportedAndStopTheExport) {

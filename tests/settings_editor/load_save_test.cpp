@@ -2,6 +2,7 @@
 // the 44 lines it saves and their reading back, and saves that are refused or cut short.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "settings_editor/settings_io.h"
 #include "settings_editor/working_copy.h"
 #include "tests/settings_editor/editor_fixture.h"
+#include "tests/support/fault_sweep.h"
 
 namespace qdini_test {
 namespace {
@@ -215,6 +217,48 @@ TEST_F(SaveTest, ASaveCutShortLeavesTheOldFileWhole) {
   EXPECT_EQ(qdini::SaveSettingsFile(*dos_, kIni, EveryValueChanged()), dos::kDiskWrite);
   EXPECT_EQ(ReadIni(), old);
   EXPECT_FALSE(HasWorkFile());
+}
+
+// Every fault of the sweep (tests/support/fault_sweep.h) at every n of a save: the save says
+// it failed, and the settings file is the old one or the new one, whole; the work file is gone
+// unless the power went.
+TEST_F(SaveTest, EveryFaultLeavesTheOldOrTheNewFileWhole) {
+  const std::string old = std::string(kHeader) + "TextColor=Red\r\n";
+  WriteIni(old);
+  ASSERT_EQ(qdini::SaveSettingsFile(*dos_, kIni, EveryValueChanged()), dos::kOk);
+  const std::string saved = ReadIni();
+  for (const test_support::Fault fault : test_support::kEveryFault) {
+    int trials = 0, olds = 0, news = 0;
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 500);
+      WriteIni(old);
+      std::filesystem::remove(root_ / "d" / "QUILLDEX.IN$");
+      auto faults = std::make_shared<dos::FaultDrive>(dos_->DriveOn('D'));
+      dos_->Mount('D', faults);
+      const test_support::FaultAt at(*faults, fault, n);
+      const dos::Error result = qdini::SaveSettingsFile(*dos_, kIni, EveryValueChanged());
+      dos_->Mount('D', faults->inner());
+      if (!at.fired()) break;
+      SCOPED_TRACE(std::string(test_support::FaultName(fault)) + " at " +
+                   testing::PrintToString(n));
+      ++trials;
+      const std::string now = ReadIni();
+      if (result == dos::kOk) {
+        EXPECT_EQ(now, saved) << "a save said done that is not";
+      }
+      if (now == old) {
+        ++olds;
+      } else {
+        ++news;
+        EXPECT_EQ(now, saved);
+      }
+      if (fault != test_support::Fault::kCut) {
+        EXPECT_FALSE(HasWorkFile());
+      }
+    }
+    std::printf("qdini save, %-28s trials %3d old %3d new %3d\n", test_support::FaultName(fault),
+                trials, olds, news);
+  }
 }
 
 TEST_F(SaveTest, AFileThatMayNotBeWrittenIsRefusedUnchanged) {

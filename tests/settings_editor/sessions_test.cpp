@@ -1,5 +1,6 @@
 // Scripted sessions of the settings editor: keys and clicks per panel in, the saved file's
 // bytes out; and the Colors panel's places before and after a change.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "settings_editor/qdini.h"
 #include "tests/settings_editor/editor_fixture.h"
 #include "tests/support/queued_keys.h"
+#include "tests/support/temp_files.h"
 #include "ui/graphics.h"
 
 namespace qdini_test {
@@ -291,6 +293,59 @@ TEST_F(EditorScreenTest, DefaultsRestoredShowsUnderItsGroupUntilThePanelIsOpened
   qdini::RunMainScreen(editor_);
   EXPECT_FALSE(ShowsText(qdini::kRestoredX, colors_y, "DEFAULTS RESTORED", 14, 1));
   EXPECT_TRUE(ShowsText(qdini::kRestoredX, colors_y, "                 ", 1, 1));
+}
+
+// Hostile directory arguments: the editor writes only QUILLDEX.INI, and only in a directory
+// the name really is (D:\ here, reached also through ".." at the root); any other name is
+// refused with nothing made or changed anywhere. No shell is asked what a name means.
+TEST_F(SessionTest, HostileDirectoryArgumentsWriteOnlyWhereTheyName) {
+  const auto everything = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+      files[std::filesystem::relative(entry.path(), root_).string()] =
+          entry.is_regular_file() ? test_support::ReadFile(entry.path()) : "(directory)";
+    }
+    return files;
+  };
+  struct Case {
+    std::string name;
+    bool names_d = false;  // the root of D: all the same
+  };
+  const std::vector<Case> cases = {{"two words"},
+                                   {"\"quoted\""},
+                                   {"$(touch PWNED)"},
+                                   {"`touch PWNED`"},
+                                   {"x;touch PWNED"},
+                                   {"D:\\..\\..\\", true},
+                                   {"..\\..\\OUTSIDE"},
+                                   {"../../OUTSIDE"},
+                                   {"CON"},
+                                   {"NUL"},
+                                   {"COM1"},
+                                   {"LPT1"},
+                                   {"D:\\NUL\\"},
+                                   {"Caf\x82"},
+                                   {std::string(255, 'n')},
+                                   {"*"},
+                                   {"%PATH%"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root_ / "d" / "QUILLDEX.INI");
+    const auto before = everything();
+    int beeps = 0;
+    const int exit_code = qdini::RunQdIni(*dos_, {c.name}, [&] {
+      auto device = std::make_unique<CountingDevice>(beeps);
+      test_support::QueueKeys(*device, {"X", "Y"});
+      return device;
+    });
+    auto now = everything();
+    if (c.names_d) {
+      EXPECT_EQ(exit_code, 0);
+      EXPECT_TRUE(now.contains("d/QUILLDEX.INI"));
+      now.erase("d/QUILLDEX.INI");
+    }
+    EXPECT_TRUE(now == before) << exit_code;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "platform/dos/fault_drive.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/fault_sweep.h"
 
 namespace {
 
@@ -387,17 +390,15 @@ TEST_F(CopyTest, FullDiskRemovesANewTarget) {
   EXPECT_TRUE(Files("OUT").empty());
 }
 
-// The layer's full disk never gives space back, so the LookupFile's own rewrite fails there
-// too; on a real disk the files cut back have made room for it again.
+// Room for one IndexEntry more: the claim and the LookupFile's rewrite overwrite it in place
+// and need none, so the target comes back byte for byte, as on a real full disk.
 TEST_F(CopyTest, FullDiskCutsAnExistingTargetsFilesBack) {
   MakeTarget("OUT", 5);
   const auto before = Files("OUT");
   auto faults = Faults();
-  faults->FillAfter(2048 + 58);  // the claim and one IndexEntry
+  faults->FillAfter(58);
   EXPECT_EQ(Copy("D:\\OUT", {0, 1, 2, 3}).failure, CopyFailure::kFileProblem);
-  const auto after = Files("OUT");
-  EXPECT_EQ(after.at(".QDI"), before.at(".QDI"));
-  EXPECT_EQ(after.at(".QDD"), before.at(".QDD"));
+  EXPECT_EQ(Files("OUT"), before);
 }
 
 TEST_F(CopyTest, PowerCutAfterTheClaimLeavesTheTargetClaimedAndOtherwiseUnchanged) {
@@ -440,6 +441,83 @@ TEST_F(CopyTest, TargetIsClaimedOnDiskWhileTheCopyRuns) {
     const store::DatabaseImage out = Sound("D:\\" + name);  // InUse 32767 again
     dos::FileLock after;
     EXPECT_EQ(after.TryLockFile(*machine_, "D:\\" + name + ".QDL"), dos::kOk);
+  }
+}
+
+// Every fault of the sweep (tests/support/fault_sweep.h) at every n of a copy into an existing
+// and into a new target: a fault is a failure with its message, never a copy said to be whole,
+// and leaves the target as it was (or gone, when new) or as the copy made it; only a power cut
+// may leave it part written. The figures are printed.
+TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  const std::vector<int16_t> slots = {0, 1, 2, 3};
+  for (const bool existing : {true, false}) {
+    const std::string name = existing ? "OUT" : "NEW";
+    const auto reset = [&] {
+      for (const char* ext : {".QDL", ".QDI", ".QDD"})
+        std::filesystem::remove(HostFile(name + ext));
+      if (existing) MakeTarget(name, 5, {2});
+    };
+    reset();
+    const auto before = Files(name);
+    std::map<std::string, std::vector<uint8_t>> after;
+    {
+      store::Database source;
+      source.dos = machine_.get();
+      source.reporter = &reporter_;
+      store::SetDatabaseName(source, "D:\\", "TEST");
+      ASSERT_TRUE(store::OpenDatabase(source, dialog_));
+      ASSERT_TRUE(store::CopyRecords(source, "D:\\" + name, slots).ok());
+      ASSERT_TRUE(store::CloseDatabase(source));
+      after = Files(name);
+    }
+    for (const test_support::Fault fault : test_support::kEveryFault) {
+      int trials = 0, as_before = 0, as_after = 0, part_written = 0;
+      for (int n = 1;; ++n) {
+        ASSERT_LT(n, 500);
+        reset();
+        storetest::RecordingReporter reporter;
+        store::Database source;
+        source.dos = machine_.get();
+        source.reporter = &reporter;
+        store::SetDatabaseName(source, "D:\\", "TEST");
+        ASSERT_TRUE(store::OpenDatabase(source, dialog_));
+        auto faults = Faults();
+        const test_support::FaultAt at(*faults, fault, n);
+        const store::CopyResult result = store::CopyRecords(source, "D:\\" + name, slots);
+        const bool fired = at.fired();
+        faults->Clear();
+        source.index_file.Close();
+        source.data_file.Close();
+        source.claim_lock.Release();
+        machine_->Mount('D', faults->inner());
+        if (!fired) break;
+        SCOPED_TRACE(name + ", " + test_support::FaultName(fault) + " at " +
+                     testing::PrintToString(n));
+        ++trials;
+        const auto now = Files(name);
+        if (result.failure == CopyFailure::kSourceFailed) {
+          EXPECT_FALSE(reporter.operations.empty()) << "a source failure not reported";
+        }
+        if (result.ok()) {
+          EXPECT_EQ(now, after) << "a copy said whole that is not";
+        } else {
+          EXPECT_FALSE(store::CopyFailureMessage(result.failure).empty() &&
+                       result.failure != CopyFailure::kSourceFailed);
+        }
+        if (now == before) {
+          ++as_before;
+        } else if (now == after) {
+          ++as_after;
+        } else {
+          ++part_written;
+          EXPECT_EQ(fault, test_support::Fault::kCut) << "a target left part written";
+        }
+      }
+      std::printf("transfer to %s target, %-28s trials %3d before %3d after %3d part %d\n",
+                  existing ? "an existing" : "a new", test_support::FaultName(fault), trials,
+                  as_before, as_after, part_written);
+    }
   }
 }
 
