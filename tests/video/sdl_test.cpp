@@ -448,9 +448,10 @@ bool PointersAgree(Device& dev, SDL_Window* window) {
   return x == sx && y == sy;
 }
 
-TEST_F(Xvfb, AfterFullScreenAndBackThePointerIsWhereTheUserSeesIt) {
-  if (!server_.StartWindowManager())
-    GTEST_SKIP() << "no window manager to carry out full screen (openbox is not installed)";
+// Full screen on and off changes the window's size under a pointer that does not move, and no
+// motion event says where the pointer now is over the picture. Bare Xvfb carries out no full
+// screen (no window manager), so the window is resized the way a window manager would.
+TEST_F(Xvfb, AfterTheWindowChangesSizeUnderIt_ThePointerIsWhereTheUserSeesIt) {
   auto dev = CreateDevice("QDMAIN");
   std::string error;
   ASSERT_TRUE(dev->EnterGraphics(error)) << error;
@@ -459,34 +460,79 @@ TEST_F(Xvfb, AfterFullScreenAndBackThePointerIsWhereTheUserSeesIt) {
   ASSERT_TRUE(GetsFocus(*dev, window));
   SDL_WarpMouseInWindow(window, 150, 120);
   ASSERT_TRUE(WaitForTheServer(*dev, [&] { return PointersAgree(*dev, window); }));
-  int windowed_w = 0, windowed_h = 0;
-  SDL_GetWindowSize(window, &windowed_w, &windowed_h);
   int x0 = 0, y0 = 0, buttons = 0;
   dev->GetPointer(x0, y0, buttons);
+  const struct { int w, h; } sizes[] = {{1000, 600}, {1280, 960}};
+  for (const auto& size : sizes) {
+    SDL_SetWindowSize(window, size.w, size.h);
+    ASSERT_TRUE(WaitForTheServer(*dev, [&] {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      return w == size.w && h == size.h;
+    }));
+    dev->KeyWaiting();  // takes in the size change
+    int sx = 0, sy = 0, x = 0, y = 0;
+    ASSERT_TRUE(SystemPointerOverPicture(window, sx, sy));
+    dev->GetPointer(x, y, buttons);
+    EXPECT_EQ(x, sx) << size.w << "x" << size.h;
+    EXPECT_EQ(y, sy) << size.w << "x" << size.h;
+  }
+  dev->GetPointer(x0, y0, buttons);
+}
 
-  // The system pointer stays where it is on the monitor while the window grows and shrinks
-  // under it: the pointer the program works with must follow without a motion.
-  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
+TEST_F(Xvfb, ThePointerIsTheSystemCursorAndMovingItPresentsNothing) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  auto& sdl_dev = dynamic_cast<sdl::SdlDevice&>(*dev);
+  SDL_Window* window = sdl_dev.window();
+  const ArgbLut lut = MakeArgbLut();
+  dev->screen().Bar(0, 0, 639, 479, 1);
+  dev->ShowPointer();
+  // The window's first events (shown, exposed, focus) are taken in and answered first.
+  ASSERT_TRUE(GetsFocus(*dev, window));
+  dev->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(sdl_dev.cursor_factor(), 2);             // the window is scaled twice
+  EXPECT_EQ(WindowPixel(window, 321, 245), lut[1]);  // no arrow drawn into the picture
+  dev->KeyWaiting();  // and whatever the server still had to say about the new window
+  dev->Present();
+  const uint64_t presents = sdl_dev.presents();
+  for (int i = 0; i < 50; ++i) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window);
+    motion.motion.x = 400 + 4 * i;
+    motion.motion.y = 300 + 2 * i;
+    SDL_PushEvent(&motion);
+  }
+  EXPECT_FALSE(dev->KeyWaiting());
+  dev->Present();
+  EXPECT_EQ(sdl_dev.presents(), presents);
+  int x = 0, y = 0, buttons = 0;
+  dev->GetPointer(x, y, buttons);
+  EXPECT_EQ(x, (400 + 4 * 49) / 2);
+  EXPECT_EQ(y, (300 + 2 * 49) / 2);
+
+  // Hidden and shown with the driver's counter; a change of the picture still presents.
+  dev->HidePointer();
+  dev->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  dev->ShowPointer();
+  dev->screen().Bar(0, 0, 9, 9, 4);
+  dev->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(sdl_dev.presents(), presents + 1);
+
+  // The arrow is rebuilt at the picture's new scale.
+  SDL_SetWindowSize(window, 640, 480);
   ASSERT_TRUE(WaitForTheServer(*dev, [&] {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    return w == 1280 && h == 1024;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+    return w == 640 && h == 480;
   }));
-  ASSERT_TRUE(WaitForTheServer(*dev, [&] { return PointersAgree(*dev, window); }));
-  int x = 0, y = 0;
-  dev->GetPointer(x, y, buttons);
-  EXPECT_TRUE(x != x0 || y != y0) << x << "," << y;  // the picture moved under the pointer
-
-  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr);
-  ASSERT_TRUE(WaitForTheServer(*dev, [&] {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    return w == windowed_w && h == windowed_h;
-  }));
-  EXPECT_TRUE(WaitForTheServer(*dev, [&] { return PointersAgree(*dev, window); }));
-  dev->GetPointer(x, y, buttons);
-  EXPECT_EQ(x, x0);
-  EXPECT_EQ(y, y0);
+  dev->Present();
+  EXPECT_EQ(sdl_dev.cursor_factor(), 1);
 }
 
 TEST_F(Xvfb, AScriptedWindowTakesItsInputFromTheScriptAlone) {

@@ -1,6 +1,7 @@
 #include "platform/video/sdl/sdl_device.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/automation/trace.h"
 #include "platform/video/sdl/create.h"
@@ -92,6 +93,7 @@ SdlDevice::~SdlDevice() {
   // Without its display SDL's video cannot be shut down in order; the program is ending and
   // the system takes back what is left.
   if (display_lost_) return;
+  if (cursor_) SDL_FreeCursor(cursor_);
   if (sharp_) SDL_DestroyTexture(sharp_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -155,7 +157,8 @@ bool SdlDevice::EnterGraphics(std::string& error) {
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);  // may be refused by the desktop; the user then clicks
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(SDL_DISABLE);       // until Present knows whether our pointer is shown
+  cursor_shown_ = SDL_DISABLE;
   SDL_StartTextInput();
   // Keys and clicks that reached the window while it was away are stale.
   SDL_ResetKeyboard();
@@ -313,10 +316,42 @@ void SdlDevice::LeaveGraphics() {
   SDL_PumpEvents();
 }
 
+void SdlDevice::UpdateCursor(const PictureRect& picture) {
+  // The arrow at the nearest whole size to the picture's own scale.
+  const int factor = std::max(1, (picture.w * 2 + kScreenWidth) / (2 * kScreenWidth));
+  if (factor != cursor_factor_) {
+    uint32_t arrow[kArrowSize * kArrowSize];
+    ArrowImageArgb(lut_, arrow);
+    const int size = kArrowSize * factor;
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (image) {
+      for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * image->pitch);
+        for (int x = 0; x < size; ++x) row[x] = arrow[(y / factor) * kArrowSize + x / factor];
+      }
+      if (SDL_Cursor* cursor = SDL_CreateColorCursor(image, 0, 0)) {
+        SDL_SetCursor(cursor);
+        if (cursor_) SDL_FreeCursor(cursor_);
+        cursor_ = cursor;
+      }
+      SDL_FreeSurface(image);
+    }
+    cursor_factor_ = factor;
+  }
+  const int shown = pointer_visible() ? SDL_ENABLE : SDL_DISABLE;
+  if (shown != cursor_shown_) SDL_ShowCursor(shown);
+  cursor_shown_ = shown;
+}
+
 void SdlDevice::Present() {
   if (!in_graphics_ || !texture_ || display_lost_) return;
+  const PictureRect picture = Picture();
+  if (!scripted()) UpdateCursor(picture);
   int x = pointer_x(), y = pointer_y();
-  bool pointer = pointer_visible();
+  // Only a scripted run's pointer is part of the picture.
+  bool pointer = scripted() && pointer_visible();
   if (!dirty_ && shown_generation_ == screen().generation() && shown_pointer_ == pointer &&
       (!pointer || (shown_x_ == x && shown_y_ == y)))
     return;
@@ -330,8 +365,9 @@ void SdlDevice::Present() {
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  DrawPicture(Picture());
+  DrawPicture(picture);
   SDL_RenderPresent(renderer_);
+  ++presents_;
   dirty_ = false;
   shown_generation_ = screen().generation();
   shown_pointer_ = pointer;

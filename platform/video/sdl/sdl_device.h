@@ -2,7 +2,9 @@
 // it with its 4:3 shape (whole factors sharp; between them the largest whole factor smoothed to
 // the final size), resizable down to 640 x 480, Alt+Enter for desktop full screen; our own arrow
 // pointer drawn over the picture at present time; keys as PC BIOS keys; the beep as a square
-// wave.
+// wave. The pointer is the system cursor wearing our arrow (scaled with the picture), so that
+// moving the mouse redraws nothing; a scripted run, whose pointer is the script's, draws the
+// arrow into the picture instead.
 // The video subsystem is started once and stays up: leaving graphics hides the window and
 // entering again shows it (repeated SDL init/quit cycles are fragile).
 // Driven by a script, the window only shows the run: the host's keyboard and mouse are not
@@ -39,6 +41,9 @@ class SdlDevice : public ScriptedDevice {
   void Present() override;
 
   SDL_Window* window() const { return window_; }
+  // How many frames have been presented, and the factor the pointer's image is scaled by.
+  uint64_t presents() const { return presents_; }
+  int cursor_factor() const { return cursor_factor_; }
   bool display_lost() const { return display_lost_; }
   // The connection to the display is gone (called from Xlib's I/O error exit handler).
   void DisplayLost();
@@ -58,6 +63,8 @@ class SdlDevice : public ScriptedDevice {
   void WindowFromScreen(int x, int y, int& wx, int& wy) const;
   // The window rectangle of the screen pixels (x1, y1) to (x2, y2), inclusive.
   SDL_Rect WindowRectOf(int x1, int y1, int x2, int y2) const;
+  // The system cursor as our arrow at the picture's scale, shown when our pointer is.
+  void UpdateCursor(const PictureRect& picture);
   // Draws the streaming texture into the picture's rectangle.
   void DrawPicture(const PictureRect& picture);
   // Handles one SDL event; true when it was new input (a key or a button press).
@@ -87,6 +94,10 @@ class SdlDevice : public ScriptedDevice {
   // size. Made when a size needs it; nullptr when the renderer cannot draw into textures.
   SDL_Texture* sharp_ = nullptr;
   int sharp_factor_ = 0;
+  SDL_Cursor* cursor_ = nullptr;
+  int cursor_factor_ = 0;
+  int cursor_shown_ = -1;  // SDL_ShowCursor's state as last set; -1: not yet
+  uint64_t presents_ = 0;
   bool video_up_ = false;
   bool in_graphics_ = false;
   // What the window shows, so that Present draws only when something changed.
