@@ -306,6 +306,13 @@ void SdlDevice::DrawPicture(const PictureRect& picture) {
   SDL_RenderCopy(renderer_, texture_, nullptr, &to);
 }
 
+void SdlDevice::SetTitle(std::string_view title) {
+  Device::SetTitle(title);
+  if (title_ == title) return;  // the caption is drawn after every change of record
+  title_ = std::string(title);
+  if (window_ && !display_lost_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 void SdlDevice::LeaveGraphics() {
   if (!in_graphics_) return;
   in_graphics_ = false;

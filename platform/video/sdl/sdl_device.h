@@ -39,6 +39,7 @@ class SdlDevice : public ScriptedDevice {
   void Beep(int freq_hz, int duration_ms) override;
   void Delay(int duration_ms) override;
   void Present() override;
+  void SetTitle(std::string_view title) override;
 
   SDL_Window* window() const { return window_; }
   // How many frames have been presented, and the factor the pointer's image is scaled by.
