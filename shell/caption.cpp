@@ -29,6 +29,21 @@ std::string CaptionLeftText(std::string_view dbas_name, int live_count) {
   return text;
 }
 
+std::string WindowTitleText(std::string_view dbas_name) {
+  std::string text = "QuillDex - ";
+  const std::size_t last = dbas_name.rfind('\\');
+  if (last == std::string_view::npos) {
+    text += '[';
+  } else {
+    // "C:\NAME" keeps its root's backslash: "C:\ [NAME]".
+    text += dbas_name.substr(0, last == 2 || last == 0 ? last + 1 : last);
+    text += " [";
+  }
+  text += dbas_name.substr(last == std::string_view::npos ? 0 : last + 1);
+  text += ']';
+  return text;
+}
+
 std::string CaptionRightText(std::string_view today, std::optional<int> record_number) {
   std::string text = std::string(today) + "/ ";
   if (record_number.has_value()) text += ui::RightAligned(*record_number, 5);
@@ -38,6 +53,7 @@ std::string CaptionRightText(std::string_view today, std::optional<int> record_n
 void DrawCaption(session::Session& app) {
   ui::Toolkit& tk = app.tk();
   ui::PointerHidden hidden(tk);
+  tk.device.SetTitle(WindowTitleText(app.db.directory + app.db.name));
   const std::string left =
       CaptionLeftText(app.db.directory + app.db.name, store::LiveCount(app.db));
   std::optional<int> number;

@@ -24,7 +24,11 @@ std::string CaptionLeftText(std::string_view dbas_name, int live_count);
 // a current item).
 std::string CaptionRightText(std::string_view today, std::optional<int> record_number);
 
-// DrawCaption: clears both areas and draws the two texts.
+// The window's title: "C:\DATA\MYDB" gives "QuillDex - C:\DATA [MYDB]".
+std::string WindowTitleText(std::string_view dbas_name);
+
+// DrawCaption: clears both areas and draws the two texts, and names the Database in the
+// window's title.
 void DrawCaption(session::Session& app);
 
 }  // namespace shell

@@ -82,6 +82,10 @@ class Device {
   // Shows the framebuffer now if it changed (WaitForEvent also does this).
   virtual void Present() = 0;
 
+  // The window's title (a window shows it; headless only keeps it, for whoever asks).
+  virtual void SetTitle(std::string_view title) { title_ = title; }
+  const std::string& title() const { return title_; }
+
   // Writes the screen as an 8-bit indexed PNG with the VGA palette (no pointer).
   bool WriteSnapshot(const std::string& host_path) const;
 
@@ -125,6 +129,7 @@ class Device {
   static constexpr int kKeyBufferSize = 15;  // the BIOS buffer holds 15 keys
   input::Key key_buffer_[kKeyBufferSize] = {};
   int key_head_ = 0, key_count_ = 0;
+  std::string title_;
   quit::Cause quit_cause_ = quit::Cause::kNone;  // RequestQuit's
   int quit_waits_ = 0;
 };

@@ -34,6 +34,16 @@ void ExpandToArgb(const Framebuffer& screen, const ArgbLut& lut, uint32_t* out, 
   }
 }
 
+void ArrowImageArgb(const ArgbLut& lut, uint32_t* out) {
+  for (int row = 0; row < kArrowSize; ++row)
+    for (int col = 0; col < kArrowSize; ++col) {
+      const bool screen_bit = kScreenMask[row] & (0x8000 >> col);
+      const bool cursor_bit = kCursorMask[row] & (0x8000 >> col);
+      // The standard arrow inverts no pixel; an image cannot, and such a pixel is left out.
+      out[row * kArrowSize + col] = screen_bit ? 0u : cursor_bit ? lut[15] : lut[0];
+    }
+}
+
 void DrawPointerArgb(int x, int y, const ArgbLut& lut, uint32_t* out, int pitch_pixels) {
   for (int row = 0; row < 16; ++row) {
     int py = y + row;

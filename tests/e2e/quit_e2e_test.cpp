@@ -156,7 +156,8 @@ TEST_F(WindowQuitTest, TheCloseButtonEndsQdMainAsExitDoes) {
   ASSERT_TRUE(qdmain.WaitForFile("waiting.png"));
   test_support::WindowManagerStandIn wm(server_.display());
   ASSERT_TRUE(wm.connected());
-  const unsigned long window = wm.FindWindow("QDMain");
+  const unsigned long window =
+      wm.FindWindow("QuillDex - D:\\ [TEST]");  // the title names the Database
   ASSERT_NE(window, 0u);
   wm.Close(window);
   // F6 changes nothing here; it only makes sure that QDMain looks at its window again. Once it

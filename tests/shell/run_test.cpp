@@ -82,6 +82,7 @@ TEST_F(RunTest, EmptyDatabaseIsCreatedAndErasedAgainAtExit) {
   device_->Char('X');
   EXPECT_EQ(Run({"TEST", kLaunch}), 0);
   EXPECT_EQ(app_->db.directory, "D:\\WORK\\");
+  EXPECT_EQ(device_->title(), "QuillDex - D:\\WORK [TEST]");  // the window names the Database
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.QDL")));
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.QDI")));
   EXPECT_FALSE(fs::exists(Host("d/WORK/TEST.QDD")));

@@ -32,6 +32,18 @@ TEST(Caption, LeftTextNamesTheDatabaseAndItsCount) {
   EXPECT_EQ(shell::CaptionLeftText(fits, 1), "C:\\" + std::string(38, 'E') + " [NAME-    1]");
 }
 
+TEST(Caption, WindowTitleNamesTheSuiteAndTheDatabase) {
+  const struct {
+    const char* dbas_name;
+    const char* title;
+  } cases[] = {
+      {"C:\\DATA\\MYDB", "QuillDex - C:\\DATA [MYDB]"},
+      {"C:\\NAME", "QuillDex - C:\\ [NAME]"},
+      {"NAME", "QuillDex - [NAME]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shell::WindowTitleText(c.dbas_name), c.title);
+}
+
 TEST(Caption, RightTextShowsTheDateAndRecordNumber) {
   EXPECT_EQ(shell::CaptionRightText("21-12-1995", 7), "21-12-1995/     7");
   EXPECT_EQ(shell::CaptionRightText("21-12-1995", std::nullopt), "21-12-1995/ ");

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 
 namespace test_support {
 
@@ -44,6 +45,11 @@ bool XvfbServer::Start() {
 }
 
 void XvfbServer::Stop() {
+  if (wm_pid_ > 0) {
+    ::kill(wm_pid_, SIGTERM);
+    ::waitpid(wm_pid_, nullptr, 0);
+    wm_pid_ = -1;
+  }
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
@@ -56,6 +62,53 @@ std::map<std::string, std::string> XvfbServer::Environment() const {
           // No OpenGL anywhere: Mesa's GL driver keeps blocks the leak checker reports.
           {"SDL_RENDER_DRIVER", "software"},
           {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+}
+
+bool XvfbServer::StartWindowManager() {
+  if (pid_ <= 0 || wm_pid_ > 0) return wm_pid_ > 0;
+  Display* d = XOpenDisplay(display_.c_str());
+  if (!d) return false;
+  // The manager announces itself with this property on the root window: watched before it
+  // starts, so that the announcement cannot be missed.
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  XSelectInput(d, DefaultRootWindow(d), PropertyChangeMask);
+  XSync(d, False);
+  wm_pid_ = ::fork();
+  if (wm_pid_ == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Up when the property is there, given up when the manager ends (not installed) or after a
+  // minute, far beyond any machine's load.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  bool up = false;
+  while (!up && std::chrono::steady_clock::now() < deadline) {
+    while (!up && XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      up = e.type == PropertyNotify && e.xproperty.atom == check;
+    }
+    if (up) break;
+    int status = 0;
+    if (::waitpid(wm_pid_, &status, WNOHANG) == wm_pid_) {
+      wm_pid_ = -1;
+      break;
+    }
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    ::poll(&p, 1, 100);  // also looks at the manager's end now and then
+  }
+  XCloseDisplay(d);
+  if (!up && wm_pid_ > 0) {
+    ::kill(wm_pid_, SIGTERM);
+    ::waitpid(wm_pid_, nullptr, 0);
+    wm_pid_ = -1;
+  }
+  return up;
 }
 
 std::vector<std::string> XvfbServer::Unset() {

@@ -20,8 +20,11 @@ class XvfbServer {
   bool Start();
   // ":N"
   const std::string& display() const { return display_; }
-  // Ends the server and waits for it; every client's connection breaks.
+  // Ends the server (and its window manager) and waits for it; every client's connection breaks.
   void Stop();
+  // Starts a real window manager (openbox) on the server and waits until it has taken the
+  // screen. false when none is installed or it does not come up.
+  bool StartWindowManager();
 
   // The variables a program needs for an SDL window on this server (the software renderer,
   // no sound), and those it must not have (another display, a headless or other video driver).
@@ -30,6 +33,7 @@ class XvfbServer {
 
  private:
   int pid_ = -1;
+  int wm_pid_ = -1;
   std::string display_;
 };
 

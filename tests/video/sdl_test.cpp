@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/automation/script.h"
 #include "platform/video/device.h"
 #include "platform/video/present.h"
+#include "platform/video/scaling.h"
 #include "platform/video/sdl/keys.h"
 #include "platform/video/sdl/sdl_device.h"
 #include "tests/support/xvfb.h"
@@ -341,6 +343,196 @@ TEST_F(Xvfb, SettingThePositionMovesTheSystemPointerTooAlsoWithinLimits) {
     EXPECT_EQ(x, ours_x) << c.x << "," << c.y;
     EXPECT_EQ(y, ours_y) << c.x << "," << c.y;
   }
+}
+
+// The bounds of what is not black in the window, read back from the renderer.
+SDL_Rect LitArea(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+  int x1 = w, y1 = h, x2 = -1, y2 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF) != 0) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+      }
+  return SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
+uint32_t OutputPixel(SDL_Window* window, int x, int y) {
+  const SDL_Rect at{x, y, 1, 1};
+  uint32_t pixel = 0;
+  SDL_RenderReadPixels(SDL_GetRenderer(window), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  return pixel;
+}
+
+TEST_F(Xvfb, ThePictureFillsWindowsOfEverySizeWithItsShape) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
+  const ArgbLut lut = MakeArgbLut();
+  dev->screen().Bar(0, 0, 639, 479, 1);
+  dev->screen().PutPixel(10, 10, 15);
+  const struct {
+    int ask_w, ask_h;  // the size asked of the window
+    int x, y, w, h;    // where the picture lands
+    int factor;        // the whole factor of the sharp step
+  } cases[] = {
+      {1280, 960, 0, 0, 1280, 960, 2},   {800, 600, 0, 0, 800, 600, 1},
+      {1000, 600, 100, 0, 800, 600, 1},  {1280, 1000, 0, 20, 1280, 960, 2},
+      {1290, 1000, 0, 16, 1290, 967, 2}, {640, 480, 0, 0, 640, 480, 1},
+      {500, 400, 0, 0, 640, 480, 1},  // the window goes no smaller than the screen
+  };
+  for (const auto& c : cases) {
+    SDL_SetWindowSize(window, c.ask_w, c.ask_h);
+    const int want_w = std::max(c.ask_w, 640), want_h = std::max(c.ask_h, 480);
+    ASSERT_TRUE(WaitForTheServer(*dev,
+                                 [&] {
+                                   int w = 0, h = 0;
+                                   SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+                                   return w == want_w && h == want_h;
+                                 }))
+        << c.ask_w << "x" << c.ask_h;
+    dev->Present();
+    const SDL_Rect lit = LitArea(window);
+    EXPECT_EQ(lit.x, c.x) << c.ask_w << "x" << c.ask_h;
+    EXPECT_EQ(lit.y, c.y) << c.ask_w << "x" << c.ask_h;
+    EXPECT_EQ(lit.w, c.w) << c.ask_w << "x" << c.ask_h;
+    EXPECT_EQ(lit.h, c.h) << c.ask_w << "x" << c.ask_h;
+    // From twice the size up the white pixel stays whole (below, the smooth step alone
+    // spreads it), and it does not run into its neighbours.
+    const int at_x = c.x + 10 * c.w / 640, at_y = c.y + 10 * c.h / 480;
+    if (c.factor >= 2) {
+      EXPECT_EQ(OutputPixel(window, at_x + c.factor / 2, at_y + c.factor / 2), lut[15])
+          << c.ask_w << "x" << c.ask_h;
+    }
+    EXPECT_EQ(OutputPixel(window, at_x + 3 * c.factor, at_y), lut[1]) << c.ask_w << "x" << c.ask_h;
+    // A click lands on the screen pixel under it.
+    int x = 0, y = 0, buttons = 0;
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SDL_GetWindowID(window);
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = c.x + c.w / 2;
+    click.button.y = c.y + c.h - 1;
+    SDL_PushEvent(&click);
+    dev->KeyWaiting();
+    dev->GetPointer(x, y, buttons);
+    EXPECT_EQ(x, 320) << c.ask_w << "x" << c.ask_h;
+    EXPECT_EQ(y, 479) << c.ask_w << "x" << c.ask_h;
+  }
+}
+
+// The screen pixel under the system pointer, from the server's own idea of both.
+bool SystemPointerOverPicture(SDL_Window* window, int& x, int& y) {
+  int gx = 0, gy = 0, wx = 0, wy = 0, w = 0, h = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  SDL_GetWindowSize(window, &w, &h);
+  const PictureRect picture = FitPicture(w, h);
+  x = std::clamp(ScreenXFromOutput(picture, gx - wx), 0, 639);
+  y = std::clamp(ScreenYFromOutput(picture, gy - wy), 0, 479);
+  return gx >= wx && gy >= wy && gx < wx + w && gy < wy + h;
+}
+
+bool PointersAgree(Device& dev, SDL_Window* window) {
+  int sx = 0, sy = 0, x = 0, y = 0, buttons = 0;
+  if (!SystemPointerOverPicture(window, sx, sy)) return false;
+  dev.GetPointer(x, y, buttons);
+  return x == sx && y == sy;
+}
+
+// Full screen on and off changes the window's size under a pointer that does not move, and no
+// motion event says where the pointer now is over the picture. Bare Xvfb carries out no full
+// screen (no window manager), so the window is resized the way a window manager would.
+TEST_F(Xvfb, AfterTheWindowChangesSizeUnderIt_ThePointerIsWhereTheUserSeesIt) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
+  dev->ShowPointer();
+  ASSERT_TRUE(GetsFocus(*dev, window));
+  SDL_WarpMouseInWindow(window, 150, 120);
+  ASSERT_TRUE(WaitForTheServer(*dev, [&] { return PointersAgree(*dev, window); }));
+  int x0 = 0, y0 = 0, buttons = 0;
+  dev->GetPointer(x0, y0, buttons);
+  const struct { int w, h; } sizes[] = {{1000, 600}, {1280, 960}};
+  for (const auto& size : sizes) {
+    SDL_SetWindowSize(window, size.w, size.h);
+    ASSERT_TRUE(WaitForTheServer(*dev, [&] {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      return w == size.w && h == size.h;
+    }));
+    dev->KeyWaiting();  // takes in the size change
+    int sx = 0, sy = 0, x = 0, y = 0;
+    ASSERT_TRUE(SystemPointerOverPicture(window, sx, sy));
+    dev->GetPointer(x, y, buttons);
+    EXPECT_EQ(x, sx) << size.w << "x" << size.h;
+    EXPECT_EQ(y, sy) << size.w << "x" << size.h;
+  }
+  dev->GetPointer(x0, y0, buttons);
+}
+
+TEST_F(Xvfb, ThePointerIsTheSystemCursorAndMovingItPresentsNothing) {
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  auto& sdl_dev = dynamic_cast<sdl::SdlDevice&>(*dev);
+  SDL_Window* window = sdl_dev.window();
+  const ArgbLut lut = MakeArgbLut();
+  dev->screen().Bar(0, 0, 639, 479, 1);
+  dev->ShowPointer();
+  // The window's first events (shown, exposed, focus) are taken in and answered first.
+  ASSERT_TRUE(GetsFocus(*dev, window));
+  dev->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(sdl_dev.cursor_factor(), 2);             // the window is scaled twice
+  EXPECT_EQ(WindowPixel(window, 321, 245), lut[1]);  // no arrow drawn into the picture
+  dev->KeyWaiting();  // and whatever the server still had to say about the new window
+  dev->Present();
+  const uint64_t presents = sdl_dev.presents();
+  for (int i = 0; i < 50; ++i) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window);
+    motion.motion.x = 400 + 4 * i;
+    motion.motion.y = 300 + 2 * i;
+    SDL_PushEvent(&motion);
+  }
+  EXPECT_FALSE(dev->KeyWaiting());
+  dev->Present();
+  EXPECT_EQ(sdl_dev.presents(), presents);
+  int x = 0, y = 0, buttons = 0;
+  dev->GetPointer(x, y, buttons);
+  EXPECT_EQ(x, (400 + 4 * 49) / 2);
+  EXPECT_EQ(y, (300 + 2 * 49) / 2);
+
+  // Hidden and shown with the driver's counter; a change of the picture still presents.
+  dev->HidePointer();
+  dev->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  dev->ShowPointer();
+  dev->screen().Bar(0, 0, 9, 9, 4);
+  dev->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(sdl_dev.presents(), presents + 1);
+
+  // The arrow is rebuilt at the picture's new scale.
+  SDL_SetWindowSize(window, 640, 480);
+  ASSERT_TRUE(WaitForTheServer(*dev, [&] {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+    return w == 640 && h == 480;
+  }));
+  dev->Present();
+  EXPECT_EQ(sdl_dev.cursor_factor(), 1);
 }
 
 TEST_F(Xvfb, AScriptedWindowTakesItsInputFromTheScriptAlone) {

@@ -1,6 +1,7 @@
 #include "platform/video/sdl/sdl_device.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/automation/trace.h"
 #include "platform/video/sdl/create.h"
@@ -92,6 +93,8 @@ SdlDevice::~SdlDevice() {
   // Without its display SDL's video cannot be shut down in order; the program is ending and
   // the system takes back what is left.
   if (display_lost_) return;
+  if (cursor_) SDL_FreeCursor(cursor_);
+  if (sharp_) SDL_DestroyTexture(sharp_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -154,7 +157,8 @@ bool SdlDevice::EnterGraphics(std::string& error) {
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);  // may be refused by the desktop; the user then clicks
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(SDL_DISABLE);       // until Present knows whether our pointer is shown
+  cursor_shown_ = SDL_DISABLE;
   SDL_StartTextInput();
   // Keys and clicks that reached the window while it was away are stale.
   SDL_ResetKeyboard();
@@ -195,8 +199,7 @@ bool SdlDevice::OpenWindow(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   WatchX11Connection();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_ || SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0 ||
-      SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) != 0 || !CreateTexture(error)) {
+  if (!renderer_ || !CreateTexture(error)) {
     if (error.empty()) error = SDL_GetError();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -209,11 +212,105 @@ bool SdlDevice::OpenWindow(std::string& error) {
 }
 
 bool SdlDevice::CreateTexture(std::string& error) {
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  sharp_ = nullptr;
+  sharp_factor_ = 0;
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, kScreenHeight);
   if (!texture_) error = SDL_GetError();
   return texture_ != nullptr;
+}
+
+PictureRect SdlDevice::Picture() const {
+  int w = kScreenWidth, h = kScreenHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return FitPicture(w, h);
+}
+
+// Window coordinates and output pixels differ where the desktop scales windows (high DPI).
+void SdlDevice::ScreenFromWindow(int wx, int wy, int& x, int& y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
+    wx = static_cast<int>(static_cast<long long>(wx) * ow / ww);
+    wy = static_cast<int>(static_cast<long long>(wy) * oh / wh);
+  }
+  const PictureRect picture = FitPicture(ow > 0 ? ow : ww, oh > 0 ? oh : wh);
+  x = ScreenXFromOutput(picture, wx);
+  y = ScreenYFromOutput(picture, wy);
+}
+
+void SdlDevice::WindowFromScreen(int x, int y, int& wx, int& wy) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ow <= 0 || oh <= 0) ow = ww, oh = wh;
+  const PictureRect picture = FitPicture(ow, oh);
+  wx = OutputXFromScreen(picture, x);
+  wy = OutputYFromScreen(picture, y);
+  if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
+    wx = static_cast<int>(static_cast<long long>(wx) * ww / ow);
+    wy = static_cast<int>(static_cast<long long>(wy) * wh / oh);
+  }
+}
+
+SDL_Rect SdlDevice::WindowRectOf(int x1, int y1, int x2, int y2) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ow <= 0 || oh <= 0) ow = ww, oh = wh;
+  const PictureRect picture = FitPicture(ow, oh);
+  // Only window positions that lie wholly inside the pixels: the output pixels, scaled down.
+  const auto to_window = [](int v, int window, int output) {
+    return window > 0 && output > 0 ? static_cast<int>(static_cast<long long>(v) * window / output)
+                                    : v;
+  };
+  const int left = to_window(OutputXOfEdge(picture, x1), ww, ow);
+  const int top = to_window(OutputYOfEdge(picture, y1), wh, oh);
+  const int right = to_window(OutputXOfEdge(picture, x2 + 1), ww, ow);
+  const int bottom = to_window(OutputYOfEdge(picture, y2 + 1), wh, oh);
+  return SDL_Rect{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
+// Whole factors are drawn pixel for pixel (nearest). Between them a smooth scaling straight
+// from 640 x 480 would blur the text, and the nearest scaling would make its strokes uneven:
+// the screen goes first to the largest whole factor that fits, nearest, and only that step is
+// smoothed to the final size.
+void SdlDevice::DrawPicture(const PictureRect& picture) {
+  const SDL_Rect to{picture.x, picture.y, picture.w, picture.h};
+  if (picture.whole()) {
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    return;
+  }
+  if (picture.factor >= 2) {
+    if (sharp_factor_ != picture.factor) {
+      if (sharp_) SDL_DestroyTexture(sharp_);
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 kScreenWidth * picture.factor, kScreenHeight * picture.factor);
+      sharp_factor_ = picture.factor;
+      if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, sharp_, nullptr, &to);
+      return;
+    }
+  }
+  // Below twice the size the whole factor is 1: the smooth step alone.
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+}
+
+void SdlDevice::SetTitle(std::string_view title) {
+  Device::SetTitle(title);
+  if (title_ == title) return;  // the caption is drawn after every change of record
+  title_ = std::string(title);
+  if (window_ && !display_lost_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlDevice::LeaveGraphics() {
@@ -226,10 +323,42 @@ void SdlDevice::LeaveGraphics() {
   SDL_PumpEvents();
 }
 
+void SdlDevice::UpdateCursor(const PictureRect& picture) {
+  // The arrow at the nearest whole size to the picture's own scale.
+  const int factor = std::max(1, (picture.w * 2 + kScreenWidth) / (2 * kScreenWidth));
+  if (factor != cursor_factor_) {
+    uint32_t arrow[kArrowSize * kArrowSize];
+    ArrowImageArgb(lut_, arrow);
+    const int size = kArrowSize * factor;
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (image) {
+      for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * image->pitch);
+        for (int x = 0; x < size; ++x) row[x] = arrow[(y / factor) * kArrowSize + x / factor];
+      }
+      if (SDL_Cursor* cursor = SDL_CreateColorCursor(image, 0, 0)) {
+        SDL_SetCursor(cursor);
+        if (cursor_) SDL_FreeCursor(cursor_);
+        cursor_ = cursor;
+      }
+      SDL_FreeSurface(image);
+    }
+    cursor_factor_ = factor;
+  }
+  const int shown = pointer_visible() ? SDL_ENABLE : SDL_DISABLE;
+  if (shown != cursor_shown_) SDL_ShowCursor(shown);
+  cursor_shown_ = shown;
+}
+
 void SdlDevice::Present() {
   if (!in_graphics_ || !texture_ || display_lost_) return;
+  const PictureRect picture = Picture();
+  if (!scripted()) UpdateCursor(picture);
   int x = pointer_x(), y = pointer_y();
-  bool pointer = pointer_visible();
+  // Only a scripted run's pointer is part of the picture.
+  bool pointer = scripted() && pointer_visible();
   if (!dirty_ && shown_generation_ == screen().generation() && shown_pointer_ == pointer &&
       (!pointer || (shown_x_ == x && shown_y_ == y)))
     return;
@@ -243,8 +372,9 @@ void SdlDevice::Present() {
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  DrawPicture(picture);
   SDL_RenderPresent(renderer_);
+  ++presents_;
   dirty_ = false;
   shown_generation_ = screen().generation();
   shown_pointer_ = pointer;
@@ -259,13 +389,8 @@ void SdlDevice::ApplyMouseRect() {
   if (display_lost_) return;
   SDL_Rect rect{0, 0, 0, 0};
   if (in_graphics_ && pointer_limited() && !scripted()) {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(std::max(min_x(), 0)),
-                              static_cast<float>(std::max(min_y(), 0)), &x1, &y1);
-    SDL_RenderLogicalToWindow(
-        renderer_, static_cast<float>(std::min(max_x(), kScreenWidth - 1) + 1),
-        static_cast<float>(std::min(max_y(), kScreenHeight - 1) + 1), &x2, &y2);
-    rect = SDL_Rect{x1, y1, std::max(x2 - x1, 1), std::max(y2 - y1, 1)};
+    rect = WindowRectOf(std::max(min_x(), 0), std::max(min_y(), 0),
+                        std::min(max_x(), kScreenWidth - 1), std::min(max_y(), kScreenHeight - 1));
   }
   if (SDL_RectEquals(&rect, &mouse_rect_)) return;
   mouse_rect_ = rect;
@@ -278,17 +403,30 @@ void SdlDevice::PointerPlaced() {
   if (!in_graphics_ || scripted() || display_lost_ || SDL_GetMouseFocus() != window_ ||
       !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
     return;
+  // The middle of the screen pixel, so that the motion event the warp causes maps back to the
+  // same pixel.
   int wx = 0, wy = 0;
-  // The middle of the logical pixel, so that the motion event the warp causes maps back
-  // to the same pixel.
-  float fx = static_cast<float>(pointer_x()) + 0.5f, fy = static_cast<float>(pointer_y()) + 0.5f;
-  SDL_RenderLogicalToWindow(renderer_, fx, fy, &wx, &wy);
+  WindowFromScreen(pointer_x(), pointer_y(), wx, wy);
   // On X11 a warp does nothing while the pointer is held in a rectangle (SDL 2.26): lift the
   // rectangle for the warp.
   const bool held = !SDL_RectEmpty(&mouse_rect_);
   if (held) SDL_SetWindowMouseRect(window_, nullptr);
   SDL_WarpMouseInWindow(window_, wx, wy);
   if (held) SDL_SetWindowMouseRect(window_, &mouse_rect_);
+}
+
+void SdlDevice::FollowSystemPointer() {
+  if (!in_graphics_ || scripted() || display_lost_ || !window_) return;
+  int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);  // asks the server: SDL's own copy is the old window's
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  gx -= wx;
+  gy -= wy;
+  if (gx < 0 || gy < 0 || gx >= ww || gy >= wh) return;  // not over the window
+  int x = 0, y = 0;
+  ScreenFromWindow(gx, gy, x, y);
+  MovePointerTo(x, y);
 }
 
 bool SdlDevice::TakePairedText(SDL_Event& text) {
@@ -365,6 +503,7 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowSystemPointer();
           dirty_ = true;
           mouse_rect_ = SDL_Rect{0, 0, 0, 0};  // window pixels changed: set it again
           if (window_) SDL_SetWindowMouseRect(window_, nullptr);
@@ -397,15 +536,21 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
       return any;
     }
     case SDL_MOUSEMOTION:
-      // Logical coordinates (SDL rescales them) but not clamped: the letterbox gives
-      // positions off the picture, which MovePointerTo clamps.
-      if (in_graphics_ && !scripted()) MovePointerTo(e.motion.x, e.motion.y);
+      // Window coordinates: the borders give positions off the picture, which MovePointerTo
+      // clamps.
+      if (in_graphics_ && !scripted()) {
+        int x = 0, y = 0;
+        ScreenFromWindow(e.motion.x, e.motion.y, x, y);
+        MovePointerTo(x, y);
+      }
       return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int button = ButtonIndex(e.button.button);
       if (!in_graphics_ || scripted() || button < 0) return false;
-      MovePointerTo(e.button.x, e.button.y);
+      int x = 0, y = 0;
+      ScreenFromWindow(e.button.x, e.button.y, x, y);
+      MovePointerTo(x, y);
       if (e.type == SDL_MOUSEBUTTONUP) {
         ButtonUp(button);
         return false;
