@@ -26,8 +26,8 @@ install(FILES ${_built}/QUILLDEX.HLP ${_built}/QUILLDEX.DOC ${_built}/QDZIPBAK.B
 # and the desktop look for.
 foreach(_page ${QUILLDEX_MAN_PAGES})
   string(TOUPPER ${_page} _upper)
-  install(FILES ${_built}/man/${_upper}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-          RENAME ${_page}.1)
+  install(FILES ${_built}/man/${_upper}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          RENAME ${_page}.1.gz)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/data/quilldex.desktop DESTINATION share/applications)
 foreach(_size 32 64)

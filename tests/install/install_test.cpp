@@ -39,11 +39,12 @@ class InstalledSuite : public E2eTest {
         Installed("bin/" + program).string(), args,
         {.cwd = (root_ / "d").string(), .env = env_, .unset = unset_, .script = lines});
   }
-  // The names in an installed directory, each without its extension (".1").
+  // The names in an installed directory, each up to its first dot (".1.gz").
   static std::set<std::string> Names(const std::string& relative) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(Installed(relative))) {
-      names.insert(entry.path().stem().string());
+      const std::string name = entry.path().filename().string();
+      names.insert(name.substr(0, name.find('.')));
     }
     return names;
   }
@@ -91,6 +92,9 @@ TEST_F(InstalledSuite, LauncherRunsTheInstalledSuiteAndTheRecordIsKept) {
 // source and the programs from the install rules, which could drift apart.
 TEST_F(InstalledSuite, EveryProgramHasAManualPageAndEveryPageAProgram) {
   EXPECT_EQ(Names("bin"), Names("share/man/man1"));
+  for (const auto& page : fs::directory_iterator(Installed("share/man/man1"))) {
+    EXPECT_EQ(page.path().extension(), ".gz") << page.path();
+  }
   EXPECT_EQ(Names("bin"), (std::set<std::string>{"qdini", "qdquery", "qdreset", "qdrestor",
                                                  "qdtrim", "quilldex", "ynquery"}));
 }
