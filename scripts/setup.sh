@@ -4,10 +4,16 @@ set -euo pipefail
 
 QUILLDEX_PACKAGES=(cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libpng-dev libzip-dev libcli11-dev nlohmann-json3-dev console-data console-setup-linux xvfb xauth)
+# Only scripts/package installs these: dpkg-shlibdeps finds the package's dependencies.
+QUILLDEX_PACKAGING_PACKAGES=(dpkg-dev)
 
+# quilldex_install_missing [PACKAGE...]: the given packages (default: the build's) that are not
+# installed yet.
 quilldex_install_missing() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${QUILLDEX_PACKAGES[@]}")
   local missing=()
-  for p in "${QUILLDEX_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -3,12 +3,18 @@
 #include <vector>
 
 #include "platform/automation/trace.h"
+#include "platform/console/help_option.h"
 #include "platform/dos/dos.h"
 #include "platform/quit/quit.h"
 #include "platform/video/device.h"
+#include "settings_editor/command_line.h"
 #include "settings_editor/qdini.h"
 
 int main(int argc, char** argv) {
+  if (const auto answered = console::AnswerHelpOrVersion(
+          argc, argv, "qdini", console::UsageFromLines(qdini::kHelpText))) {
+    return *answered;
+  }
   // SIGTERM, SIGHUP and SIGINT end the program as a window's close button does: unsaved.
   quit::CatchSignals();
   dos::Machine dos = dos::Machine::FromProcess();

@@ -3,10 +3,15 @@
 #include <vector>
 
 #include "platform/automation/trace.h"
+#include "platform/console/help_option.h"
 #include "platform/dos/dos.h"
 #include "tools/trim.h"
 
 int main(int argc, char** argv) {
+  if (const auto answered = console::AnswerHelpOrVersion(
+          argc, argv, "qdtrim", console::UsageFromLines(tools::TrimUsage()))) {
+    return *answered;
+  }
   dos::Machine dos = dos::Machine::FromProcess();
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(dos.DosArgument(argv[i]));

@@ -1,5 +1,6 @@
 #include "platform/console/help_option.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/console/console.h"
@@ -26,6 +27,25 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv, std::string_view p
     }
   }
   return std::nullopt;
+}
+
+std::string UsageFromLines(std::span<const std::string_view> lines) {
+  auto blank = [](std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+  };
+  std::size_t first = 0, end = lines.size();
+  while (first < end && blank(lines[first])) ++first;
+  while (end > first && blank(lines[end - 1])) --end;
+  std::size_t indent = std::string_view::npos;
+  for (std::size_t i = first; i < end; ++i) {
+    if (!blank(lines[i])) indent = std::min(indent, lines[i].find_first_not_of(' '));
+  }
+  std::string text;
+  for (std::size_t i = first; i < end; ++i) {
+    if (!blank(lines[i])) text += lines[i].substr(indent);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace console
