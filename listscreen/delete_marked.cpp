@@ -6,6 +6,7 @@
 
 #include "listscreen/box_text.h"
 #include "store/chains.h"
+#include "store/journal.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -65,6 +66,8 @@ DeleteMarkedResult DeleteMarkedRecords(session::Session& s, int home_item,
   std::vector<bool> deleted_slots(static_cast<std::size_t>(store::kMaxSlots), false);
   bool cancel = false;
   const int last = std::min(marks.last_marked, list.count);
+  // Committed in groups: a stop or a crash keeps whole groups of deletes.
+  store::AtomicGroup group(s.db);
   for (int i = 1; i <= last; ++i) {
     if (!marks.Marked(i)) continue;
     if (!cancel && ui::InputWaiting(tk)) cancel = true;  // the event stays waiting
@@ -92,6 +95,7 @@ DeleteMarkedResult DeleteMarkedRecords(session::Session& s, int home_item,
       continue;
     }
     deleted_slots[static_cast<std::size_t>(slot)] = true;
+    group.Step();
     list.RemoveFromRetrace(slot);
     if (++result.deleted % 100 == 0 && progress) progress(result.deleted);
   }
