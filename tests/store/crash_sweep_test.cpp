@@ -20,6 +20,7 @@
 #include "store/database.h"
 #include "store/day_of_year.h"
 #include "store/journal.h"
+#include "store/read_only.h"
 #include "tests/support/numbered.h"
 
 namespace {
@@ -250,6 +251,35 @@ TEST(CrashSweep, EveryCutOfABulkRunKeepsWholeGroups) {
 // The longer sweep (CTest label "long"): a bulk run in groups of the size the commands use.
 TEST(CrashSweep, DISABLED_LongSweepOfABulkRunInFullGroups) {
   BulkDeleteSweep(230, store::AtomicGroup::kBulkGroup);
+}
+
+// A journal left by a cut: a reader refuses the Database until a program that claims it has
+// rolled it back, and the rollback gives the state before the cut operation.
+TEST(CrashSweep, AReaderRefusesALeftJournalThatTheNextClaimRollsBack) {
+  const std::shared_ptr<dos::MemoryDrive> base = Seeded(8);
+  const State before = Snapshot(base);
+  auto faults = std::make_shared<dos::FaultDrive>(base);
+  {
+    ProgramRun cut(faults);
+    ASSERT_TRUE(cut.Open());
+    faults->CutAfterWrite(5);  // inside the delete's record writes
+    store::DeleteRecordAt(cut.db, 0);
+    ASSERT_TRUE(faults->cut());
+  }
+  ProgramRun reader(base);
+  std::string problem;
+  EXPECT_FALSE(store::OpenReadOnly(reader.db, &problem));
+  EXPECT_NE(problem.find("cut short"), std::string::npos) << problem;
+  EXPECT_EQ(store::RollBackJournal(reader.machine, "D:\\TEST"), store::Rollback::kRolledBack);
+  EXPECT_EQ(store::RollBackJournal(reader.machine, "D:\\TEST"), store::Rollback::kNone);
+  EXPECT_TRUE(store::OpenReadOnly(reader.db, &problem)) << problem;
+  store::CloseReadOnly(reader.db);
+  // Claimed as the cut program left it, and otherwise as before the delete.
+  const store::LoadedDatabase after = store::LoadDatabase(reader.machine, "D:\\TEST");
+  ASSERT_TRUE(after.readable) << after.error;
+  EXPECT_TRUE(store::CheckImage(after.image, {.expect_closed = false}).sound());
+  EXPECT_EQ(after.image.index, before.index);
+  EXPECT_EQ(after.image.data, before.data);
 }
 
 // A program killed after its adds left a LookupFile from its open while the other two files
