@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/chains.h"
+#include "store/journal.h"
 #include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
@@ -69,6 +70,10 @@ DeleteMarkedResult DeleteMarkedRecords(session::Session& s, int home_item,
   std::vector<bool> deleted_slots(static_cast<std::size_t>(store::kMaxSlots), false);
   bool cancel = false;
   const int last = std::min(marks.last_marked, list.count);
+  // Committed in groups: a stop or a crash keeps whole groups of deletes. A group whose commit
+  // fails is undone at the next open, so only what was committed before it counts as deleted.
+  store::AtomicGroup group(s.db);
+  int committed = 0;
   for (int i = 1; i <= last; ++i) {
     if (!marks.Marked(i)) continue;
     if (!cancel && ui::InputWaiting(tk)) cancel = true;  // the event stays waiting
@@ -96,8 +101,19 @@ DeleteMarkedResult DeleteMarkedRecords(session::Session& s, int home_item,
       continue;
     }
     deleted_slots[static_cast<std::size_t>(slot)] = true;
+    ++result.deleted;
+    if (!group.Step()) {
+      result.deleted = committed;
+      cancel = true;
+      continue;
+    }
+    if (result.deleted % store::AtomicGroup::kBulkGroup == 0) committed = result.deleted;
     list.RemoveFromRetrace(slot);
-    if (++result.deleted % 100 == 0 && progress) progress(result.deleted);
+    if (result.deleted % 100 == 0 && progress) progress(result.deleted);
+  }
+  if (!group.Commit()) {
+    result.deleted = committed;
+    cancel = true;
   }
   result.stopped = cancel;
 

@@ -7,6 +7,7 @@
 #include "listscreen/paste_buffer.h"
 #include "session/paste.h"
 #include "store/chains.h"
+#include "store/journal.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -92,6 +93,8 @@ Run PasteMarkedItems(session::Session& s) {
   ui::Toolkit& tk = s.tk();
   Run run;
   const int last = std::min(s.marks->last_marked, s.list->count);
+  // Committed in groups: a stop or a crash keeps whole groups of pasted records.
+  store::AtomicGroup group(s.db);
   for (int position = 1; position <= last; ++position) {
     if (!s.marks->Marked(position)) continue;
     if (ui::InputWaiting(tk)) break;
@@ -101,6 +104,7 @@ Run PasteMarkedItems(session::Session& s) {
       run.passed_over = true;
       continue;
     }
+    group.Step();
     if (++run.pasted % kProgressEvery == 0) DrawCount(tk, run.pasted);
   }
   return run;

@@ -5,6 +5,7 @@
 
 #include "config/settings.h"
 #include "store/chains.h"
+#include "store/journal.h"
 #include "ui/box_text.h"
 #include "ui/buttons.h"
 #include "ui/checks.h"
@@ -141,6 +142,8 @@ RedateResult WriteDates(session::Session& s, const ui::Box& box, const NewDate& 
   const session::SelectionMarks& marks = *s.marks;
   store::Record& record = s.db.current;
   const int last = std::min(marks.last_marked, list.count);
+  // Committed in groups: a stop or a crash keeps whole groups of changed dates.
+  store::AtomicGroup group(s.db);
   for (int i = 1; i <= last; ++i) {
     if (!marks.Marked(i)) continue;
     if (ui::InputWaiting(tk)) {  // the event stays waiting for the LIST screen
@@ -163,6 +166,7 @@ RedateResult WriteDates(session::Session& s, const ui::Box& box, const NewDate& 
     record.index.year = date.year;
     store::ClampTexts(record);
     if (!store::ModifyRecord(s.db, slot, record)) break;
+    group.Step();
     result.written = true;
     if (++result.redated % 100 == 0)
       DrawCount(tk, kHintX, kHintRow, result.redated, ui::colour::kRed);

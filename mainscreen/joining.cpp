@@ -4,6 +4,7 @@
 
 #include "mainscreen/joins_panel.h"
 #include "session/joins.h"
+#include "store/journal.h"
 #include "ui/buttons.h"
 
 namespace mainscreen {
@@ -102,15 +103,18 @@ bool BreakJoin(MainScreen& ctx) {
     return false;
   }
   ctx.db.modified = true;
-  DropPlace(current.data.joins, place);
-  store::ClampTexts(current.data);
-  if (!store::WriteDataRecord(ctx.db, self, current.data)) return false;
-  // The other side, when it is a live record (a damaged join may name none).
-  store::DataRecord other_data;
-  if (other != self && ReadLiveData(ctx, other, other_data)) {
-    DropPlace(other_data.joins, PlaceOf(other_data.joins, self));
-    store::ClampTexts(other_data);
-    if (!store::WriteDataRecord(ctx.db, other, other_data)) return false;
+  {
+    const store::AtomicGroup group(ctx.db);  // both sides of the break, or neither
+    DropPlace(current.data.joins, place);
+    store::ClampTexts(current.data);
+    if (!store::WriteDataRecord(ctx.db, self, current.data)) return false;
+    // The other side, when it is a live record (a damaged join may name none).
+    store::DataRecord other_data;
+    if (other != self && ReadLiveData(ctx, other, other_data)) {
+      DropPlace(other_data.joins, PlaceOf(other_data.joins, self));
+      store::ClampTexts(other_data);
+      if (!store::WriteDataRecord(ctx.db, other, other_data)) return false;
+    }
   }
 
   for (int r = row; r < j.count; ++r) {

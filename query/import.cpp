@@ -11,6 +11,7 @@
 #include "retrieval/retrieval.h"
 #include "session/item_list.h"
 #include "store/chains.h"
+#include "store/journal.h"
 #include "store/values.h"
 
 namespace query {
@@ -201,12 +202,18 @@ ImportResult ImportRecords(store::Database& db, std::string_view text, ImportFor
     return result;
   }
   auto list = std::make_unique<session::ItemList>();
+  // Committed in groups: a crash keeps whole groups of imported records.
+  store::AtomicGroup group(db);
   for (store::Record& record : records) {
-    if (!store::AddRecord(db, record, *list)) {
+    if (!store::AddRecord(db, record, *list) || !group.Step()) {
       result.error = "the Database could not be written";
       return result;
     }
     ++result.added;
+  }
+  if (!group.Commit()) {
+    result.error = "the Database could not be written";
+    return result;
   }
   result.ok = true;
   return result;

@@ -6,6 +6,7 @@
 
 #include "session/item_list.h"
 #include "store/chains.h"
+#include "store/journal.h"
 #include "store/record_scan.h"
 
 namespace retrieval {
@@ -268,6 +269,8 @@ ReplaceResult RunReplacement(session::Session& s, const ReplaceOptions& options,
   ReplaceRecords records(s, options.whole_database);
   int slot = 0;
   store::Record record;
+  // Committed in groups: a stop or a crash keeps whole groups of replaced records.
+  store::AtomicGroup group(s.db);
   while (records.Next(slot, record)) {
     store::ClampTexts(record);
     ++result.done;
@@ -291,6 +294,7 @@ ReplaceResult RunReplacement(session::Session& s, const ReplaceOptions& options,
       result.aborted = true;
       break;
     }
+    group.Step();
     ++result.updated;
     display.ShowUpdated(result.updated);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/journal.h"
+
 namespace session {
 namespace {
 
@@ -47,8 +49,9 @@ JoinResult JoinRecords(store::Database& db, int16_t source, int16_t picked) {
   store::ClampTexts(picked_data);
   store::ClampTexts(source_data);
   db.modified = true;
+  store::AtomicGroup group(db);  // both sides of the join, or neither
   if (!store::WriteDataRecord(db, picked, picked_data) ||
-      !store::WriteDataRecord(db, source, source_data)) {
+      !store::WriteDataRecord(db, source, source_data) || !group.Commit()) {
     return JoinResult::kFailed;
   }
   return JoinResult::kJoined;

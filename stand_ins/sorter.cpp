@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/file_lock.h"
 #include "store/index_entry.h"
+#include "store/journal.h"
 #include "store/values.h"
 #include "tools/database_files.h"
 #include "tools/dbas_name.h"
@@ -76,8 +77,7 @@ std::vector<int> SortedSlots(const std::vector<uint8_t>& index_bytes, char key) 
 }
 
 int QdsortMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
-  const std::optional<char> key =
-      arguments.size() == 2 ? KeyOf(arguments[1]) : std::nullopt;
+  const std::optional<char> key = arguments.size() == 2 ? KeyOf(arguments[1]) : std::nullopt;
   if (!key) {
     console::WriteLine("Usage: QDSORT database K|D|A   (by Key, Date and key, order of Addition)");
     return kUsage;
@@ -96,6 +96,10 @@ int QdsortMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
       e != dos::kOk) {
     return Refuse(
         dbas, e == dos::kLockViolation ? "is in use - not sorted" : "cannot be read - not sorted");
+  }
+  // An operation a crash cut short is undone before the files are read.
+  if (store::RollBackJournal(dos, dbas) == store::Rollback::kFailed) {
+    return Refuse(dbas, "cannot be read - not sorted");
   }
   tools::DatabaseBytes files;
   if (tools::ReadWholeFile(dos, dbas + store::kLookupExtension, files.lookup) != dos::kOk ||

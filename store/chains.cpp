@@ -3,11 +3,18 @@
 #include <algorithm>
 
 #include "store/day_of_year.h"
+#include "store/journal.h"
 #include "store/operations.h"
 
 namespace store {
 
 namespace {
+
+// Both halves of a record into the journal before the operation's first write.
+bool SaveRecord(Database& db, int slot) {
+  return JournalSave(db, JournalledFile::kIndex, slot) &&
+         JournalSave(db, JournalledFile::kData, slot);
+}
 
 // A link read from a file or the look-up table that may be followed from slot `self`:
 // none, or another stored slot.
@@ -57,7 +64,7 @@ bool CanAdd(const Database& db) {
   return !(db.slot_count >= kMaxSlots && db.lookup.free_head == kNone);
 }
 
-std::optional<int> AddRecord(Database& db, Record& current, SlotList& list) {
+static std::optional<int> AddRecordUngrouped(Database& db, Record& current, SlotList& list) {
   if (!IsUsable(db) || !CanAdd(db)) return std::nullopt;
   const int chain = ChainOfDate(current.index.month, current.index.day);
   if (chain < 0) {
@@ -124,6 +131,7 @@ std::optional<int> AddRecord(Database& db, Record& current, SlotList& list) {
   current.index.add_order = table.add_counter;
   current.data.prev = static_cast<int16_t>(tail);
 
+  if (!SaveRecord(db, slot) || !JournalSave(db, JournalledFile::kData, tail)) return std::nullopt;
   if (!WriteRecord(db, slot, current)) return std::nullopt;
   if (tail != kNone) {
     neighbour.next = static_cast<int16_t>(slot);
@@ -133,7 +141,7 @@ std::optional<int> AddRecord(Database& db, Record& current, SlotList& list) {
   return slot;
 }
 
-bool ModifyRecord(Database& db, int slot, Record& current) {
+static bool ModifyRecordUngrouped(Database& db, int slot, Record& current) {
   if (!IsUsable(db)) return false;
   const int new_chain = ChainOfDate(current.index.month, current.index.day);
   if (!IsStoredSlot(db, slot) || new_chain < 0) return ReportCorrupt(db);
@@ -146,13 +154,18 @@ bool ModifyRecord(Database& db, int slot, Record& current) {
   // A deleted slot is on the free list; storing a record over it would put it on two lists.
   if (stored.status != kStatusLive) return ReportCorrupt(db);
   if (stored.day == current.index.day && stored.month == current.index.month) {
-    return WriteRecord(db, slot, current);
+    return SaveRecord(db, slot) && WriteRecord(db, slot, current);
   }
   const int old_chain = ChainOfDate(stored.month, stored.day);
   // Damage that shows without reading is found before the first write.
   if (old_chain < 0 || !PlaceOnChainOk(db, current.data, slot, old_chain) ||
       !ChainEndsOk(db, new_chain)) {
     return ReportCorrupt(db);
+  }
+  if (!SaveRecord(db, slot) || !JournalSave(db, JournalledFile::kData, current.data.prev) ||
+      !JournalSave(db, JournalledFile::kData, current.data.next) ||
+      !JournalSave(db, JournalledFile::kData, db.lookup.chain_tail[new_chain])) {
+    return false;
   }
   return Unlink(db, slot, current.data, old_chain) && LinkAtTail(db, slot, current);
 }
@@ -218,7 +231,7 @@ bool LinkAtTail(Database& db, int slot, Record& current) {
   return true;
 }
 
-bool DeleteRecordAt(Database& db, int slot) {
+static bool DeleteRecordAtUngrouped(Database& db, int slot) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
   Record current;
@@ -236,6 +249,13 @@ bool DeleteRecordAt(Database& db, int slot) {
   // Checked again by Unlink with its neighbours; here before the joins are written.
   if (!PlaceOnChainOk(db, current.data, slot, chain)) return ReportCorrupt(db);
   db.modified = true;
+  if (!SaveRecord(db, slot) || !JournalSave(db, JournalledFile::kData, current.data.prev) ||
+      !JournalSave(db, JournalledFile::kData, current.data.next)) {
+    return false;
+  }
+  for (int16_t join : current.data.joins) {
+    if (join != slot && !JournalSave(db, JournalledFile::kData, join)) return false;
+  }
 
   // Drop the joins: take slot out of each joined record's Joins, keeping them packed.
   for (int16_t join : current.data.joins) {
@@ -292,6 +312,25 @@ bool WalkChain(Database& db, int chain, const ChainVisitor& visit) {
     slot = next;
   }
   return true;
+}
+
+// Each operation is one group of the journal (or part of the bulk group its caller holds),
+// and has succeeded only once the group is committed.
+std::optional<int> AddRecord(Database& db, Record& current, SlotList& list) {
+  AtomicGroup group(db);
+  const std::optional<int> slot = AddRecordUngrouped(db, current, list);
+  if (!slot || !group.Commit()) return std::nullopt;
+  return slot;
+}
+
+bool ModifyRecord(Database& db, int slot, Record& current) {
+  AtomicGroup group(db);
+  return ModifyRecordUngrouped(db, slot, current) && group.Commit();
+}
+
+bool DeleteRecordAt(Database& db, int slot) {
+  AtomicGroup group(db);
+  return DeleteRecordAtUngrouped(db, slot) && group.Commit();
 }
 
 }  // namespace store

@@ -8,6 +8,7 @@
 #include "config/text.h"
 #include "platform/dos/file_lock.h"
 #include "store/day_of_year.h"
+#include "store/journal.h"
 #include "store/record_scan.h"
 
 namespace store {
@@ -159,6 +160,9 @@ class Target {
     if (const dos::Error e = claim_.TryLockFile(dos_, lookup_path_); e != dos::kOk) {
       return e == dos::kLockViolation ? CopyFailure::kInUse : CopyFailure::kFileProblem;
     }
+    // An operation a crash cut short on the target is undone before its files are read.
+    const std::string target = lookup_path_.substr(0, lookup_path_.size() - 4);
+    if (RollBackJournal(dos_, target) == Rollback::kFailed) return CopyFailure::kFileProblem;
     {
       dos::File lookup;
       if (lookup.Open(dos_, lookup_path_, 1, dos::File::Mode::Read) != dos::kOk) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "store/journal.h"
 #include "store/operations.h"
 
 namespace store {
@@ -167,6 +168,17 @@ bool ClaimDatabase(Database& db) {
     }
     if (e != dos::kOk) return ReportFailure(db, op::kOpenLookupFile, e);
   }
+  // Under the claim nobody else is writing: a journal left now was left by a crash.
+  db.journal_rolled_back = false;
+  switch (own_claim ? Rollback::kNone : RollBackJournal(*db.dos, db.directory + db.name)) {
+    case Rollback::kNone:
+      break;
+    case Rollback::kRolledBack:
+      db.journal_rolled_back = true;
+      break;
+    case Rollback::kFailed:
+      return ReportFailure(db, op::kWriteLookupFile, dos::kDiskWrite);
+  }
 
   dos::File file;
   if (dos::Error e = file.Open(*db.dos, path, kLookupBytes, dos::File::Mode::Read); e != dos::kOk) {
@@ -220,7 +232,10 @@ bool OpenFiles(Database& db) {
   }
 
   if (!NameExists(db, data_path)) {
-    // A new Database.
+    // A new Database. A journal left beside files that are gone has nothing left to undo.
+    if (db.dos->Exists(DatabaseFile(db, kJournalExtension))) {
+      db.dos->Erase(DatabaseFile(db, kJournalExtension));
+    }
     if (dos::Error e = db.data_file.Create(*db.dos, data_path, kDataRecordBytes); e != dos::kOk) {
       return ReportFailure(db, op::kOpenDataFile, e);
     }
@@ -394,6 +409,8 @@ bool WriteSlot(Database& db, dos::File& file, int slot, int read_op, int write_o
                std::span<const uint8_t> bytes) {
   if (!IsUsable(db)) return false;
   if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
+  const auto journalled = &file == &db.index_file ? JournalledFile::kIndex : JournalledFile::kData;
+  if (!JournalBeforeWrite(db, journalled, slot)) return false;
   bool positioned = false;
   const dos::Error e = file.WriteAt(static_cast<uint32_t>(slot), bytes, &positioned);
   if (e != dos::kOk) return ReportFailure(db, positioned ? write_op : read_op, e);

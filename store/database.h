@@ -13,6 +13,7 @@
 // corruption, never turned into a position in a file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ Record BlankRecord();
 // file is never written back.
 void ClampTexts(Record& record);
 void ClampTexts(DataRecord& data);
+
+struct JournalState;  // store/journal.cpp
 
 struct Database {
   dos::Machine* dos = nullptr;
@@ -77,6 +80,10 @@ struct Database {
   bool open = false;     // IndexFile and DataFile are open
   bool created = false;  // the last OpenFiles made the files anew (a new, already claimed Database)
   bool halted = false;   // a fatal failure was reported; nothing more is done
+  bool journal_rolled_back = false;  // the last claim undid an operation a crash cut short
+
+  // The rollback journal of the group of writes under way (store/journal.h).
+  std::shared_ptr<JournalState> journal;
 };
 
 // --- names ----------------------------------------------------------------------------------

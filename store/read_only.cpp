@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/dos/file_lock.h"
+#include "store/journal.h"
 #include "store/lookup_table.h"
 #include "store/values.h"
 
@@ -19,6 +21,16 @@ bool OpenReadOnly(Database& db, std::string* problem) {
   const std::string lookup_path = DatabaseFile(db, kLookupExtension);
   const std::string index_path = DatabaseFile(db, kIndexExtension);
   const std::string data_path = DatabaseFile(db, kDataExtension);
+  // A journal while nobody holds the claim was left by an operation a crash cut short: the
+  // files may hold half of it until a program that claims the Database rolls it back, which
+  // a reader may not do. (While the claim is held, a journal is a commit under way.)
+  if (JournalExists(*db.dos, db.directory + db.name)) {
+    dos::FileLock claim;
+    if (claim.TryLockFile(*db.dos, lookup_path) == dos::kOk) {
+      return Fail(problem, "an operation on " + db.directory + db.name +
+                               " was cut short; open it in QuillDex to undo it");
+    }
+  }
   dos::File lookup;
   if (lookup.Open(*db.dos, lookup_path, kLookupBytes, dos::File::Mode::Read) != dos::kOk) {
     return Fail(problem, "cannot read " + lookup_path);

@@ -6,6 +6,7 @@
 #include "config/environment.h"
 #include "config/text.h"
 #include "platform/console/console.h"
+#include "store/journal.h"
 #include "store/values.h"
 #include "tools/dbas_name.h"
 #include "tools/text_screen.h"
@@ -176,6 +177,9 @@ int RunRestore(dos::Machine& dos, const std::vector<std::string>& parameters) {
   // The slots named by the hand-off files would belong to the Database replaced.
   dos.Erase(dest_dbas + ".TMP");
   dos.Erase(dest_dbas + ".THL");
+  // So would a journal of an operation cut short: rolled back over the restored files it would
+  // mix the two.
+  dos.Erase(dest_dbas + store::kJournalExtension);
 
   console::ClearScreen();
   if (use_archive) {

@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/file_lock.h"
 #include "store/index_entry.h"
+#include "store/journal.h"
 #include "store/values.h"
 #include "tools/database_files.h"
 #include "tools/dbas_name.h"
@@ -105,6 +106,8 @@ int Condense(dos::Machine& dos, const std::string& dbas) {
   } else if (e != dos::kOk) {
     return TrimError(2);
   }
+  // An operation a crash cut short is undone before the files are read.
+  if (store::RollBackJournal(dos, dbas) == store::Rollback::kFailed) return TrimError(2);
   DatabaseBytes files;
   if (ReadWholeFile(dos, dbas + store::kLookupExtension, files.lookup) != dos::kOk) {
     return TrimError(2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/chains.h"
+#include "store/journal.h"
 #include "store/record_scan.h"
 
 namespace bench_support {
@@ -64,10 +65,15 @@ FullDatabase::FullDatabase(const std::string& leaf,
                            const std::function<void(int slot, store::Record&)>& compose)
     : BenchDatabase(leaf) {
   ok = opened;
-  for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
-    db.current = store::BlankRecord();
-    compose(slot, db.current);
-    ok = store::AddRecord(db, db.current, *list).has_value();
+  {
+    // One group for the whole fill: records a group appends need no before-images, so the
+    // 32,000 adds are written with one commit instead of a flush each.
+    store::AtomicGroup group(db);
+    for (int slot = 0; ok && slot < store::kMaxSlots; ++slot) {
+      db.current = store::BlankRecord();
+      compose(slot, db.current);
+      ok = store::AddRecord(db, db.current, *list).has_value();
+    }
   }
   list->current = 1;
 }

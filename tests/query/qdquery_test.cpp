@@ -18,6 +18,7 @@
 #include "session/joins.h"
 #include "store/chains.h"
 #include "store/check.h"
+#include "store/journal.h"
 #include "tests/support/fault_sweep.h"
 #include "tests/support/queued_keys.h"
 #include "tests/support/session_fixture.h"
@@ -305,7 +306,12 @@ TEST_F(QdQueryTest, AFullDatabaseTakesNoImport) {
   store::Record r = store::BlankRecord();
   r.index.key.Set("filler");
   s.list->Clear();
-  while (s.db.slot_count < 32000) ASSERT_TRUE(store::AddRecord(s.db, r, *s.list).has_value());
+  {
+    // One group: appended records need no before-images, so the journal is put on the disk
+    // once rather than per add.
+    store::AtomicGroup group(s.db);
+    while (s.db.slot_count < 32000) ASSERT_TRUE(store::AddRecord(s.db, r, *s.list).has_value());
+  }
   ASSERT_TRUE(store::CloseDatabase(s.db));
   const std::string before = Files();
   Put("IN.CSV", "key\none\n");

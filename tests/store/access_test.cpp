@@ -65,7 +65,8 @@ TEST_F(StoreTest, SaveBringsTheLookupFileUpToDateAndRecreatesAnEmptyDatabase) {
     Open();
     if (!empty) {
       Add("ONE", 1, 1);
-      EXPECT_EQ(store::DecodeFixed16(FileBytes("TEST.QDL").data() + 4), store::kNone);
+      // Each operation brings the LookupFile on disk up to date: chain 1 starts at slot 0.
+      EXPECT_EQ(store::DecodeFixed16(FileBytes("TEST.QDL").data() + 4), 0);
     }
     ASSERT_TRUE(store::SaveDatabase(db_));
     EXPECT_FALSE(db_.in_use_found);
@@ -352,12 +353,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Every write of an add may fail (a disk that fills, a file turned read-only): each is
 // reported, and the LookupFile on disk still says "in use".
 TEST_F(StoreTest, NthWriteOfAnAddFails) {
-  const std::vector<int> expected = {24, 4, 4};  // IndexEntry, DataRecord, old tail
-  for (int n = 1; n <= 3; ++n) {
+  const std::vector<int> expected = {
+      8,  8, 8,      // the journal: its header, the old tail's image, put on the disk
+      24, 4, 4,      // IndexEntry, DataRecord, old tail
+      24, 4, 8, 8};  // the commit: both files put on the disk, the look-up table written
+  for (int n = 1; n <= static_cast<int>(expected.size()); ++n) {
     SCOPED_TRACE(n);
     std::filesystem::remove(HostFile("TEST.QDL"));
     std::filesystem::remove(HostFile("TEST.QDI"));
     std::filesystem::remove(HostFile("TEST.QDD"));
+    std::filesystem::remove(HostFile("TEST.QDJ"));
     db_ = store::Database{};
     db_.dos = machine_.get();
     db_.reporter = &reporter_;

@@ -53,6 +53,17 @@ class Chains : public StoreTest {
   }
 };
 
+// What the rollback journal adds to an operation: the LookupFile's old bytes read once and
+// each before-image read; the journal's header and images written and put on the disk once
+// before the first record write, then the commit (both files and the LookupFile put on the disk,
+// the look-up table written).
+int JournalReads(int images) {
+  return 1 + images;
+}
+int JournalWrites(int images, int seals) {
+  return 1 + images + seals + 4;
+}
+
 TEST_F(Chains, FirstRecordIsHeadAndTailOfItsChain) {
   const int slot = Add("FIRST", 5, 3, 1994);
   EXPECT_EQ(slot, 0);
@@ -138,8 +149,8 @@ TEST_F(Chains, ChangingOnlyTheYearKeepsTheChainPosition) {
   db_.current.data.topic.Set("changed");
   io_.Reset();
   ASSERT_TRUE(store::ModifyRecord(db_, 1, db_.current));
-  EXPECT_EQ(io_.reads, 1);
-  EXPECT_EQ(io_.writes, 2);
+  EXPECT_EQ(io_.reads, 1 + JournalReads(2));
+  EXPECT_EQ(io_.writes, 2 + JournalWrites(2, 1));
   EXPECT_EQ(Walk(70), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Read(1).index.year, 1999);
   EXPECT_EQ(Read(1).data.topic.Get(), "changed");
@@ -177,7 +188,9 @@ struct DeleteCase {
   int deleted;
   std::vector<int> left;
 };
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }  // stable test names
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+  *os << c.name;
+}  // stable test names
 
 class DeleteOnChain : public Chains, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -299,9 +312,13 @@ struct BudgetCase {
   const char* name;
   std::function<void(Chains&)> prepare;  // leaves the operation's input in the CurrentRecord
   std::function<bool(Chains&)> run;
-  int reads, writes;
+  int reads, writes;  // of the operation's own records
+  int images, seals;  // records already in the files that it writes; journal flushes
 };
-void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }  // stable test names
+
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+  *os << c.name;
+}  // stable test names
 
 class IoBudget : public Chains, public ::testing::WithParamInterface<BudgetCase> {};
 
@@ -311,8 +328,8 @@ TEST_P(IoBudget, OperationsTouchOnlyTheirFixedRecords) {
   c.prepare(*this);
   io_.Reset();
   ASSERT_TRUE(c.run(*this));
-  EXPECT_EQ(io_.reads, c.reads);
-  EXPECT_EQ(io_.writes, c.writes);
+  EXPECT_EQ(io_.reads, c.reads + JournalReads(c.images));
+  EXPECT_EQ(io_.writes, c.writes + JournalWrites(c.images, c.seals));
   ExpectSound();
 }
 
@@ -322,43 +339,44 @@ bool AddComposed(Chains& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, IoBudget,
-    ::testing::Values(BudgetCase{"AddToEmptyChainAtEnd", [](Chains& t) { t.Compose("A", 1, 1); },
-                                 AddComposed, 0, 2},
-                      BudgetCase{"AddIntoFreedSlotAfterATail",
-                                 [](Chains& t) {
-                                   t.Add("A", 1, 1);
-                                   t.Add("B", 2, 1);
-                                   t.DeleteSlot(1);
-                                   t.Compose("C", 1, 1);
-                                 },
-                                 AddComposed, 2, 3},
-                      BudgetCase{"ChangeKeepingTheDate",
-                                 [](Chains& t) {
-                                   t.Add("A", 1, 1);
-                                   t.Load(0);
-                                   t.db_.current.index.key.Set("CHANGED");
-                                 },
-                                 [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2},
-                      BudgetCase{"ChangeOfDateFromMiddleToNonEmptyChain",
-                                 [](Chains& t) {
-                                   t.Add("A", 1, 1);
-                                   t.Add("B", 1, 1);
-                                   t.Add("C", 1, 1);
-                                   t.Add("D", 2, 2);
-                                   t.Load(1);
-                                   t.db_.current.index.day = 2;
-                                   t.db_.current.index.month = 2;
-                                 },
-                                 [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 5},
-                      BudgetCase{"DeleteMiddleWithEightJoins",
-                                 [](Chains& t) {
-                                   for (int i = 0; i < 11; ++i)
-                                     t.Add(test_support::Numbered("R", i), 3, 3);
-                                   for (int j = 2; j < 10; ++j) t.Join(1, j);
-                                   t.list_->current = 2;  // slot 1
-                                 },
-                                 [](Chains& t) { return store::DeleteRecord(t.db_, *t.list_); }, 12,
-                                 12}),
+    ::testing::Values(
+        BudgetCase{"AddToEmptyChainAtEnd", [](Chains& t) { t.Compose("A", 1, 1); }, AddComposed, 0,
+                   2, 0, 1},
+        BudgetCase{"AddIntoFreedSlotAfterATail",
+                   [](Chains& t) {
+                     t.Add("A", 1, 1);
+                     t.Add("B", 2, 1);
+                     t.DeleteSlot(1);
+                     t.Compose("C", 1, 1);
+                   },
+                   AddComposed, 2, 3, 3, 1},
+        BudgetCase{"ChangeKeepingTheDate",
+                   [](Chains& t) {
+                     t.Add("A", 1, 1);
+                     t.Load(0);
+                     t.db_.current.index.key.Set("CHANGED");
+                   },
+                   [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2, 2,
+                   1},
+        BudgetCase{"ChangeOfDateFromMiddleToNonEmptyChain",
+                   [](Chains& t) {
+                     t.Add("A", 1, 1);
+                     t.Add("B", 1, 1);
+                     t.Add("C", 1, 1);
+                     t.Add("D", 2, 2);
+                     t.Load(1);
+                     t.db_.current.index.day = 2;
+                     t.db_.current.index.month = 2;
+                   },
+                   [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 5, 5,
+                   1},
+        BudgetCase{"DeleteMiddleWithEightJoins",
+                   [](Chains& t) {
+                     for (int i = 0; i < 11; ++i) t.Add(test_support::Numbered("R", i), 3, 3);
+                     for (int j = 2; j < 10; ++j) t.Join(1, j);
+                     t.list_->current = 2;  // slot 1
+                   },
+                   [](Chains& t) { return store::DeleteRecord(t.db_, *t.list_); }, 12, 12, 11, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamageCase {
@@ -366,7 +384,9 @@ struct DamageCase {
   // Damages the open Database (its look-up table or its files) and runs one operation.
   std::function<bool(Chains&)> damage_and_run;
 };
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }  // stable test names
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}  // stable test names
 
 class Damage : public Chains, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -388,7 +408,7 @@ TEST_P(Damage, IsReportedAsCorruptionBeforeAnyWrite) {
   EXPECT_EQ(reporter_.corruptions, 1);
   EXPECT_TRUE(reporter_.operations.empty());
   EXPECT_TRUE(db_.halted);
-  EXPECT_EQ(io_.writes, 0);
+  EXPECT_EQ(io_.database_writes, 0);  // the journal may have begun: it is rolled back
   EXPECT_EQ(FileBytes("TEST.QDI").size(), index_size);
   EXPECT_EQ(FileBytes("TEST.QDD").size(), data_size);
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "session/item_list.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_lock.h"
+#include "session/item_list.h"
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/database.h"
@@ -43,9 +43,10 @@ struct ScriptedDialog : store::OpenFailureDialog {
 struct IoCounter {
   int reads = 0;
   int writes = 0;
+  int database_writes = 0;    // writes to the three files of a Database (the journal's aside)
   int fail_write_number = 0;  // 1 = the next write fails; 0 = none fails
   dos::Error fail_with = dos::kDiskWrite;
-  void Reset() { reads = writes = 0; }
+  void Reset() { reads = writes = database_writes = 0; }
 };
 
 class StoreTest : public ::testing::Test {
@@ -65,10 +66,11 @@ class StoreTest : public ::testing::Test {
     host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
     host.working_directory = (root_ / "d").string();
     machine_ = std::make_unique<dos::Machine>(host);
-    machine_->SetIoHook([this](dos::IoOp op, const std::string&) -> dos::Error {
+    machine_->SetIoHook([this](dos::IoOp op, const std::string& path) -> dos::Error {
       if (op == dos::IoOp::Read) ++io_.reads;
       if (op == dos::IoOp::Write) {
         ++io_.writes;
+        if (!path.ends_with(".QDJ")) ++io_.database_writes;
         if (io_.fail_write_number > 0 && --io_.fail_write_number == 0) return io_.fail_with;
       }
       return dos::kOk;
