@@ -70,18 +70,9 @@ std::string SuiteBatchFile(const Session& s, uint8_t kind, const std::string& fi
 
 // The first thing after a hand-off: the TransientFile names the Database (and so its state file).
 void TakeDbasNameFromTransientFile(Session& s) {
-  const std::string path = std::string(1, s.transient_drive) + ":\\QUILLDEX.$$$";
-  dos::TextFile file;
-  if (file.OpenRead(s.dos, path) != dos::kOk) return;
-  std::string text;
-  bool at_end = false;
-  const dos::Error e = file.ReadLine(text, &at_end);
-  file.Close();
-  s.dos.Erase(path);
-  // An empty or unreadable TransientFile names nothing: keep the Database we had. The name is
-  // taken whole: QDMain writes a directory of up to 79 characters and a name of up to 8, and any
-  // cut names another Database, whose state file is not there.
-  if (e == dos::kOk && !at_end && !text.empty()) s.line.dbas_name = text;
+  if (std::optional<std::string> name = TakeTransientFile(s.dos, s.transient_drive)) {
+    s.line.dbas_name = std::move(*name);
+  }
 }
 
 void RunHandedOverCommand(Session& s) {
@@ -264,6 +255,22 @@ std::string DosFailureText(dos::Error error, bool starting_qdmain, std::string_v
     default:
       return "Unknown Error";
   }
+}
+
+std::optional<std::string> TakeTransientFile(dos::Machine& dos, char drive) {
+  const std::string path = std::string(1, drive) + ":\\QUILLDEX.$$$";
+  dos::TextFile file;
+  if (file.OpenRead(dos, path) != dos::kOk) return std::nullopt;
+  std::string text;
+  bool at_end = false;
+  const dos::Error e = file.ReadLine(text, &at_end);
+  file.Close();
+  dos.Erase(path);
+  // An empty or unreadable TransientFile names nothing: keep the Database we had. The name is
+  // taken whole: QDMain writes a directory of up to 79 characters and a name of up to 8, and any
+  // cut names another Database, whose state file is not there.
+  if (e != dos::kOk || at_end || text.empty()) return std::nullopt;
+  return text;
 }
 
 HandOffCommand DecodeHandOffCommand(const std::vector<uint8_t>& record) {

@@ -40,6 +40,10 @@ std::optional<std::string> FindQdMain(const dos::Machine& dos, std::string_view 
 // The drive of the TransientFile from the settings file beside QDMain ('C' on any failure).
 char ReadTransientDrive(dos::Machine& dos, std::string_view qdmain_path);
 
+// The DBasName the TransientFile on the drive names (its first line, whole); the file is erased.
+// Nothing when it is missing, empty or unreadable.
+std::optional<std::string> TakeTransientFile(dos::Machine& dos, char drive);
+
 // QDMain's command line: fields separated by one blank, empty options keep their blanks; a
 // field holding a blank is quoted.
 std::string QdMainCommandTail(const CommandLine& line, std::string_view stamp,

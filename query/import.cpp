@@ -120,6 +120,10 @@ std::optional<std::string> JsonlRows(std::string_view text, std::vector<Row>& ro
       object = nlohmann::json::parse(one);
     } catch (const nlohmann::json::parse_error& e) {
       return At(line, static_cast<int>(e.byte), "not a JSON object");
+    } catch (const nlohmann::json::exception&) {
+      // A number beyond every number type (1e999) is well formed JSON to the parser, which
+      // then throws out_of_range rather than a parse error.
+      return At(line, 1, "a number out of range");
     }
     if (!object.is_object()) return At(line, 1, "not a JSON object");
     Row row;

@@ -30,7 +30,10 @@ bool IsDriveWord(std::string_view word) {
 
 int Interpreter::RunCommandLine(std::string_view line) {
   Execute(line, /*called=*/false);
-  while (!batches_.empty() && !exit_requested_) RunNextBatchLine();
+  for (size_t lines = 0; !batches_.empty() && !exit_requested_ && lines < batch_line_limit_;
+       ++lines) {
+    RunNextBatchLine();
+  }
   batches_.clear();
   return errorlevel_;
 }

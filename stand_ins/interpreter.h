@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ class Interpreter {
   // Runs one command line and, when it starts a batch file, that batch file (and every batch
   // it calls or chains to) to its end. Returns the errorlevel.
   int RunCommandLine(std::string_view line);
+
+  // At most this many batch lines for each command line, for a caller that must come back: a
+  // batch file that jumps back for ever otherwise runs until the user stops it, as on DOS.
+  void LimitBatchLines(size_t lines) { batch_line_limit_ = lines; }
 
   int errorlevel() const { return errorlevel_; }
   bool echo() const { return echo_; }
@@ -61,6 +66,7 @@ class Interpreter {
   int errorlevel_ = 0;
   bool echo_ = true;
   bool exit_requested_ = false;
+  size_t batch_line_limit_ = SIZE_MAX;
   std::vector<BatchFrame> batches_;            // the running batch is the last; CALL pushes
   static constexpr size_t kMaxCallDepth = 64;  // batch files nested by CALL
 };

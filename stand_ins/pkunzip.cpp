@@ -58,8 +58,7 @@ int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
   const std::string& archive = paths[0];
   const std::string directory = paths.size() > 1 ? paths[1] : std::string(".");
 
-  const dos::Result<std::string> host = dos.HostPath(archive);
-  if (!host.ok() || !dos.Exists(archive)) {
+  if (!dos.Exists(archive)) {
     console::WriteLine("Archive not found: " + paths[0]);
     return 2;
   }
@@ -68,9 +67,22 @@ int PkunzipMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     return 2;
   }
 
-  int open_error = 0;
-  zip_t* zip = zip_open(host.value.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error);
+  // Read through the DOS layer, so that an archive on any drive is read the same way.
+  const dos::Result<std::string> bytes = ReadWholeFile(dos, archive);
+  if (!bytes.ok()) {
+    console::WriteLine("Archive not found: " + paths[0]);
+    return 2;
+  }
+  zip_error_t zip_error;
+  zip_error_init(&zip_error);
+  zip_source_t* source =
+      zip_source_buffer_create(bytes.value.data(), bytes.value.size(), 0, &zip_error);
+  zip_t* zip = source == nullptr
+                   ? nullptr
+                   : zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zip_error);
+  zip_error_fini(&zip_error);
   if (zip == nullptr) {
+    if (source != nullptr) zip_source_free(source);
     console::WriteLine("Bad archive: " + archive);
     return 3;
   }

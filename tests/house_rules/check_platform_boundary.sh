@@ -3,7 +3,8 @@
 # file system and clock headers: only the platform layer may know the suite runs on Linux.
 # The calls themselves are stopped by the build (cmake/HostCallCheck.cmake), which reads the
 # compiled code and so sees them however they are spelt; a header is caught here, before
-# anything from it is used. Tests and benchmarks are exempt.
+# anything from it is used. Tests, benchmarks and the fuzz targets (which set up their input
+# on the host as tests do) are exempt.
 set -u
 root="${1:?source root}"
 cd "$root" || exit 2
@@ -11,7 +12,7 @@ files=$(git ls-files '*.cpp' '*.h' '*.hpp' 2>/dev/null || find . \( -name '*.cpp
 bad=0
 for f in $files; do
   case "$f" in
-    platform/*|tests/*|*/tests/*|bench/*|*_test.cpp|*_tests.cpp) continue ;;
+    platform/*|tests/*|*/tests/*|bench/*|fuzz/*|*_test.cpp|*_tests.cpp) continue ;;
   esac
   hits=$(grep -nE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|termios\.h|dirent\.h|sys/[^>]*|spawn\.h|signal\.h|csignal|fstream|filesystem|ctime|time\.h|chrono)>' "$f")
   if [ -n "$hits" ]; then

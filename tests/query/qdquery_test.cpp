@@ -299,6 +299,17 @@ TEST_F(QdQueryTest, AFailedImportKeepsNothing) {
             "key\tdate\n" + std::string(48, 'k') + "\t1996-02-29\n");
 }
 
+// A JSON line the parser takes apart but whose number fits no type is refused like any bad line,
+// not thrown out of the program.
+TEST_F(QdQueryTest, AJsonNumberOutOfRangeIsRefused) {
+  const std::string before = Files();
+  Put("IN.JSONL", "{\"key\":\"a\",\"record\":7e7777}\n");
+  const query::QueryRun run = Q({"--import", "D:\\IN.JSONL"});
+  EXPECT_EQ(run.exit_code, query::kFailed);
+  EXPECT_NE(run.err.find("line 1, column 1: a number out of range"), std::string::npos) << run.err;
+  EXPECT_EQ(Files(), before);
+}
+
 // A Database of 32,000 records takes no more: the import stops before anything is stored.
 TEST_F(QdQueryTest, AFullDatabaseTakesNoImport) {
   session::Session& s = *ts_.session;
