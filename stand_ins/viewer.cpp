@@ -55,6 +55,8 @@ int QdviewMain(dos::Machine& dos, const std::vector<std::string>& arguments) {
     if (run.error == dos::kOk) return 0;
   }
   console::WriteUtf8(text);
+  // A last line without its line end would leave the shell's prompt after it.
+  if (!text.empty() && text.back() != '\n') console::WriteLine("");
   return 0;
 }
 

@@ -30,6 +30,22 @@ TEST_F(ViewerTest, ControlBytesNeverReachTheTerminal) {
   EXPECT_EQ(run.out, "\u2190[2J\u263a\u2022\tx\u2302\n");
 }
 
+TEST_F(ViewerTest, TheOutputEndsWithALineEndSoThePromptStartsItsOwn) {
+  const struct {
+    const char* file;
+    const char* out;
+  } cases[] = {
+      {"ab\r\ncd", "ab\ncd\n"},  // last line unended
+      {"ab\x1a", "ab\n"},        // ended by the end-of-file mark
+      {"ab\r\n", "ab\n"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    Write("WORK/E.TXT", c.file);
+    EXPECT_EQ(Run("qdview", {"E.TXT"}).out, c.out) << c.file;
+  }
+}
+
 TEST_F(ViewerTest, HostPathAndMissingFile) {
   Write("WORK/A.TXT", "x\r\n");
   EXPECT_EQ(Run("qdview", {Host("WORK/A.TXT")}).out, "x\n");
