@@ -200,6 +200,26 @@ TEST_F(SessionTest, ARefusedSaveKeepsTheWorkingCopyForTheNextTry) {
   EXPECT_EQ(ReadIni(), DefaultsWith({{3, "DateStyle=US"}, {22, "TextColor=Red"}}));
 }
 
+// The window's close button (or a signal) ends the editor at once, as the database program
+// ends: no question can be answered once the end is asked for, so nothing is saved, the file
+// stays as it was, and no work file is left behind.
+TEST_F(SessionTest, TheCloseButtonEndsWithTheFileAsItWas) {
+  const std::string old = "[QuillDex]\r\nTextColor=Red\r\n";
+  for (const Tokens& before : {Tokens{}, Tokens{"G", "1", "A"}, Tokens{"G"}, Tokens{"X"}}) {
+    WriteIni(old);
+    int beeps = 0;
+    const int code = qdini::RunQdIni(*dos_, {"D:\\"}, [&] {
+      auto device = std::make_unique<CountingDevice>(beeps);
+      test_support::QueueKeys(*device, before);
+      device->QueueQuit();
+      return device;
+    });
+    EXPECT_EQ(code, 0) << before.size();
+    EXPECT_EQ(ReadIni(), old) << before.size();
+    EXPECT_FALSE(HasWorkFile()) << before.size();
+  }
+}
+
 TEST_F(SessionTest, AnUnreadableFileIsReportedAndEndsWithExitCode1) {
   std::filesystem::create_directory(root_ / "d" / "QUILLDEX.INI");
   const Result result = RunSession({"Space"});
