@@ -3,23 +3,10 @@
 #include <string>
 
 #include "config/environment.h"
-#include "platform/quit/quit.h"
-#include "ui/graphics.h"
+#include "session/outside_program.h"
 
 namespace output {
 namespace {
-
-// The text screen is the outside program's while it runs.
-void LeaveGraphics(session::Session& s) {
-  if (s.toolkit) ui::CloseGraphics(s.tk());
-}
-
-// A screen that cannot be opened again leaves nothing to work on: the program is asked to end
-// as it is when its display goes away, so that it closes the Database on its way out.
-void ReturnToGraphics(session::Session& s) {
-  if (!s.toolkit) return;
-  if (!ui::OpenGraphics(s.tk())) s.tk().device.RequestQuit(quit::Cause::kDisplayLost);
-}
 
 // A name as one argument of a command tail, which is split at blanks: a host directory
 // reached through a drive letter may hold blanks that DOS names never do.
@@ -40,7 +27,7 @@ PrintOutcome PrintListing(session::Session& s, ListingKind kind, ListingProgress
   dos::ExecResult printed{dos::kOk, 0};
   if (out.listing.end != ListingEnd::kFailed) {
     const std::string& comspec = s.environment.Comspec;
-    LeaveGraphics(s);
+    session::LeaveGraphics(s);
     out.left_graphics = true;
     s.dos.Run(comspec, "/C cls");
     s.dos.Run(comspec, "/C echo Copying listing to printer - please wait...");
@@ -48,7 +35,7 @@ PrintOutcome PrintListing(session::Session& s, ListingKind kind, ListingProgress
     tail += OneArgument(copy);
     tail += " prn:";
     printed = s.dos.Run(comspec, tail);
-    ReturnToGraphics(s);
+    session::ReturnToGraphics(s);
     out.printed = printed.error == dos::kOk && printed.exit_code == 0;
   }
   // The copy goes first: the report of a failed print ends the program.
@@ -72,9 +59,9 @@ ViewOutcome ViewListing(session::Session& s) {
   if (!config::FileExists(s.dos, listing) || !config::FileExists(s.dos, viewer)) {
     return ViewOutcome::kRefused;
   }
-  LeaveGraphics(s);
+  session::LeaveGraphics(s);
   const dos::ExecResult run = s.dos.Run(viewer, OneArgument(config::FullPath(s.dos, listing)));
-  ReturnToGraphics(s);
+  session::ReturnToGraphics(s);
   return run.error == dos::kOk ? ViewOutcome::kShown : ViewOutcome::kCannotRun;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/quit/quit.h"
 #include "session/session.h"
 #include "ui/graphics.h"
 
@@ -13,7 +14,9 @@ void LeaveGraphics(Session& s) {
 
 bool ReturnToGraphics(Session& s) {
   if (!s.toolkit || ui::OpenGraphics(s.tk())) return true;
-  if (s.shell) s.shell->GraphicsLost();
+  // Nothing is left to work on: the program is asked to end as when its display goes away, so
+  // that it closes the Database on its way out.
+  s.tk().device.RequestQuit(quit::Cause::kDisplayLost);
   return false;
 }
 

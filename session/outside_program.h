@@ -13,8 +13,8 @@ struct Session;
 
 // Leaves graphics mode (the terminal is the outside program's until ReturnToGraphics).
 void LeaveGraphics(Session& s);
-// Reopens the graphics screen. When it cannot be reopened the shell ends the program
-// (ShellServices::GraphicsLost); should that return (a test), false is returned.
+// Reopens the graphics screen. When it cannot be reopened the program is asked to end (as when
+// its display goes away, closing the Database on the way) and false is returned.
 bool ReturnToGraphics(Session& s);
 // Runs a program directly, not through the command interpreter; graphics must be left.
 dos::ExecResult RunDirectly(Session& s, std::string_view program, std::string_view tail);

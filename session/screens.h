@@ -108,9 +108,6 @@ class ShellServices : public store::FailureReporter, public store::OpenFailureDi
   // Hands the program over to a DOS shell after the user confirmed it; the program then ends
   // and the launcher starts it again when the shell is left.
   virtual void DosShell() = 0;
-  // The graphics screen could not be reopened after an outside program: the shell ends the
-  // program as when it cannot be opened at start-up.
-  virtual void GraphicsLost() {}
   // Hands a command of the given kind (2 a program, 3 a batch file) over to the launcher, as
   // the physical sort hands over the sorter; the program then ends. Returns only where no
   // program can end (a test's services).

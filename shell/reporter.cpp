@@ -8,7 +8,6 @@
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
-#include "ui/graphics.h"
 
 namespace shell {
 
@@ -60,10 +59,6 @@ void ShellReporter::RunRecordProgram() {
 
 void ShellReporter::DosShell() {
   shell::DosShell(session_);
-}
-
-void ShellReporter::GraphicsLost() {
-  EndProgram(session_, ui::kGraphicsUnavailableExitCode);
 }
 
 void ShellReporter::HandOff(uint8_t kind, std::string_view program, std::string_view parameters) {

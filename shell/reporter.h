@@ -23,7 +23,6 @@ class ShellReporter final : public session::ShellServices {
 
   void RunRecordProgram() override;
   [[noreturn]] void DosShell() override;
-  [[noreturn]] void GraphicsLost() override;
   [[noreturn]] void HandOff(uint8_t kind, std::string_view program,
                             std::string_view parameters) override;
 
