@@ -152,21 +152,33 @@ class WindowQuitTest : public QuitTest {
 };
 
 TEST_F(WindowQuitTest, TheCloseButtonEndsQdMainAsExitDoes) {
-  test_support::RunningProgram qdmain = Start("qdmain", {"D:\\TEST", kLaunch}, kEditing);
-  ASSERT_TRUE(qdmain.WaitForFile("waiting.png"));
-  test_support::WindowManagerStandIn wm(server_.display());
-  ASSERT_TRUE(wm.connected());
-  const unsigned long window =
-      wm.FindWindow("QuillDex - D:\\ [TEST]");  // the title names the Database
-  ASSERT_NE(window, 0u);
-  wm.Close(window);
-  // F6 changes nothing here; it only makes sure that QDMain looks at its window again. Once it
-  // has answered the ping it has the close request, and the keys after it come too late.
-  qdmain.Script("key F6\n");
-  wm.Ping(window, qdmain.ended_fd());
-  qdmain.Script("key Esc\nkey X\n");
-  EXPECT_EQ(qdmain.Wait().exit_code, 0);
-  ExpectTypedRecordStored("close button");
+  struct {
+    const char* name;
+    const char* script;
+  } const cases[] = {
+      {"close button in the record editor", kEditing},
+      // The record stored with F2, then the LIST screen opened on it.
+      {"close button on the LIST screen",
+       "key A\nkey M\ntype Typed topic\nkey Tab\ntype typed key\nkey F2\nkey L\nsnap waiting\n"},
+  };
+  for (const auto& c : cases) {
+    RemoveDatabase();
+    test_support::RunningProgram qdmain = Start("qdmain", {"D:\\TEST", kLaunch}, c.script);
+    ASSERT_TRUE(qdmain.WaitForFile("waiting.png")) << c.name;
+    test_support::WindowManagerStandIn wm(server_.display());
+    ASSERT_TRUE(wm.connected());
+    const unsigned long window =
+        wm.FindWindow("QuillDex - D:\\ [TEST]");  // the title names the Database
+    ASSERT_NE(window, 0u) << c.name;
+    wm.Close(window);
+    // F6 changes nothing here; it only makes sure that QDMain looks at its window again. Once
+    // it has answered the ping it has the close request, and the keys after it come too late.
+    qdmain.Script("key F6\n");
+    wm.Ping(window, qdmain.ended_fd());
+    qdmain.Script("key Esc\nkey X\n");
+    EXPECT_EQ(qdmain.Wait().exit_code, 0) << c.name;
+    ExpectTypedRecordStored(c.name);
+  }
 }
 
 TEST_F(WindowQuitTest, ALostDisplayEndsQdMainAsExitDoes) {
