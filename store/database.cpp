@@ -336,8 +336,49 @@ bool ReopenDatabase(Database& db) {
   return OpenFiles(db) && ClaimDatabase(db);
 }
 
+namespace {
+
+// The save of a Database that keeps live records and whose claim this program holds, as one
+// step. Every program claims a Database by taking its claim lock first (the open, the target of
+// a copy, the condensing and sorting programs), and this program holds that lock throughout:
+// none can claim it between the close and the claim, and none acts on the moment of InUse 32767
+// the close would leave on disk, since a lock still held is refused whatever InUse says. So the
+// three steps leave what this one leaves: the look-up table with InUse set, written over the
+// LookupFile in place as every commit writes it. Nothing is made or erased, so the directory's
+// guard has nothing to cover. The IndexFile and DataFile stay open and their lengths are checked
+// again as the reopen checks them. No journal can be there to roll back: only the holder of the
+// claim writes one, and this program's own are erased when their operations commit.
+bool SaveClaimedDatabase(Database& db) {
+  db.in_use_found = false;
+  db.lookup_damaged = false;
+  db.claim_taken_over = false;
+  db.journal_rolled_back = false;
+  db.created = false;
+  db.lookup.in_use = kInUse;
+  if (!WriteLookup(db)) return false;
+  const dos::Result<uint32_t> data_records = db.data_file.SizeInRecords();
+  if (!data_records.ok()) return ReportFailure(db, op::kReadDataFile, data_records.error);
+  const dos::Result<uint32_t> index_records = db.index_file.SizeInRecords();
+  if (!index_records.ok()) return ReportFailure(db, op::kReadIndexFile, index_records.error);
+  if (data_records.value != index_records.value ||
+      data_records.value > static_cast<uint32_t>(kMaxSlots)) {
+    // Left as a reopen leaves such files: not in use and not claimed, so that the next open
+    // meets the same damage, not "in use".
+    db.lookup.in_use = kNone;
+    if (!WriteLookup(db)) return false;
+    db.claim_lock.Release();
+    return ReportCorrupt(db);
+  }
+  db.slot_count = static_cast<int>(data_records.value);
+  return true;
+}
+
+}  // namespace
+
 bool SaveDatabase(Database& db) {
-  // One section: no other program can claim the Database between the close and the claim.
+  if (IsUsable(db) && db.claim_lock.held() && LiveCount(db) != 0) return SaveClaimedDatabase(db);
+  // An empty Database is erased and made anew. One section: no other program that opens or
+  // claims a Database can come between the close and the claim.
   DirectoryGuard guard(db);
   return CloseDatabase(db) && ReopenDatabase(db);
 }

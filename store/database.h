@@ -123,8 +123,10 @@ bool WriteLookup(Database& db);
 // OpenFiles had to create it (an empty Database is erased by its close), the Database is
 // this program's already. db.in_use_found is set when another program claimed it in between.
 bool ReopenDatabase(Database& db);
-// The save command: CloseDatabase then ReopenDatabase, which brings the LookupFile on disk up
-// to date (or erases an empty Database and creates it anew, claimed).
+// The save command: what CloseDatabase then ReopenDatabase leave, which brings the LookupFile on
+// disk up to date (or erases an empty Database and creates it anew, claimed). A Database with
+// live records whose claim this program holds keeps the claim and its open files throughout:
+// the LookupFile is written over once and the lengths of the files checked again.
 bool SaveDatabase(Database& db);
 // SlotCount := the DataFile's size in records.
 bool TakeSlotCount(Database& db);

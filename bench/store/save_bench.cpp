@@ -1,7 +1,8 @@
-// Saving the Database (F2: close and reopen, store::SaveDatabase) on 32,000 records against its
-// floor, measured in the same run: the LookupFile's 2,048 bytes written in place and the
-// IndexFile and DataFile closed and opened again by hand, with plain host calls. The "ratio"
-// counter is the save's time over the floor's.
+// Saving the Database (F2, store::SaveDatabase) on 32,000 records against its floor, measured
+// in the same run: the LookupFile's 2,048 bytes written in place and the IndexFile and DataFile
+// closed and opened again by hand, with plain host calls. The "ratio" counter is the save's
+// time over the floor's. The save of a Database with live records keeps its claim and its open
+// files, so it may come in under the floor.
 //
 //   BM_SaveDatabase/0   the Database D:\BENCH, every name as the host holds it
 //   BM_SaveDatabase/1   the Database D:\DATA\BENCH in the host directory "data", so that every
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "bench/support/bench_database.h"
+#include "store/lookup_table.h"
 #include "tests/support/numbered.h"
 
 namespace {
@@ -42,7 +44,9 @@ bool MoveIntoLowerCaseFolder(bench_support::BenchDatabase& bench) {
 }
 
 double FloorSeconds(const bench_support::BenchDatabase& bench) {
-  static std::array<uint8_t, store::kLookupBytes> bytes{};
+  // The bytes the save itself leaves, so that the floor changes nothing the save reads.
+  std::array<uint8_t, store::kLookupBytes> bytes{};
+  store::EncodeLookupTable(bench.db.lookup, bytes);
   const std::string lookup = HostFile(bench, "BENCH.QDL");
   const std::string index = HostFile(bench, "BENCH.QDI");
   const std::string data = HostFile(bench, "BENCH.QDD");

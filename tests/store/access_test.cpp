@@ -493,6 +493,21 @@ TEST_F(StoreTest, ADirectoryThatIsNotThereFailsNamingTheIndexFile) {
   EXPECT_EQ(reporter_.operations, std::vector<int>{store::op::kOpenIndexFile});
 }
 
+// The save checks the lengths of the files it keeps open as opening them does: files of
+// different lengths are corruption, left not in use and not claimed.
+TEST_F(StoreTest, TheSaveFindsFilesOfDifferentLengths) {
+  Open();
+  Add("ONE", 1, 1);
+  std::vector<uint8_t> index = FileBytes("TEST.QDI");
+  index.resize(2 * index.size(), ' ');  // another program added an entry
+  WriteFileBytes("TEST.QDI", index);
+  EXPECT_FALSE(store::SaveDatabase(db_));
+  EXPECT_EQ(reporter_.corruptions, 1);
+  EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kNone);
+  const dos::FileLock other = HoldClaim("D:\\TEST.QDL");
+  EXPECT_TRUE(other.held());
+}
+
 // The files changed behind the store's back while the Database was open.
 TEST_F(StoreTest, ADataFileCutShortWhileOpenIsCorruptionNotAnAppendIntoAHole) {
   Open();

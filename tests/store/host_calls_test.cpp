@@ -153,8 +153,50 @@ TEST_F(HostCallsTest, TheLookupFileIsWrittenOverInPlaceAndNeverEmpty) {
   EXPECT_GT(looked, 0);
   EXPECT_EQ(calls_.Of(".QDL", "Create"), 0);
   EXPECT_EQ(calls_.Of(".QDL", "Truncate"), 0);
-  EXPECT_EQ(calls_.Of(".QDL", "CreateKeeping"), 4);  // save: close and claim; close; claim
-  EXPECT_EQ(calls_.Of(".QDL", "Write"), 4);
+  EXPECT_EQ(calls_.Of(".QDL", "CreateKeeping"), 3);  // save; close; claim
+  EXPECT_EQ(calls_.Of(".QDL", "Write"), 3);
+}
+
+// F2 on a Database that keeps its records: the claim is held throughout, so that another
+// program trying to claim it at any moment of the save is refused and finds InUse set on disk;
+// the LookupFile is written over once and not read back, and the IndexFile and DataFile stay
+// open, only their sizes asked again.
+TEST_F(HostCallsTest, TheSaveKeepsTheClaimAndWritesTheLookupFileOnce) {
+  Open();
+  Add("ONE", 1, 1);
+  const std::vector<uint8_t> before = FileBytes("TEST.QDL");
+  std::vector<std::pair<dos::IoOp, std::string>> seen;
+  bool trying = false;
+  machine_->SetIoHook([&](dos::IoOp op, const std::string& name) -> dos::Error {
+    if (trying) return dos::kOk;  // the other program's own attempt
+    seen.emplace_back(op, name.substr(name.size() - 4));
+    trying = true;
+    dos::FileLock other;
+    EXPECT_EQ(other.TryLockFile(*machine_, "D:\\TEST.QDL"), dos::kLockViolation);
+    trying = false;
+    EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
+    return dos::kOk;
+  });
+  calls_ = {};
+  ASSERT_TRUE(store::SaveDatabase(db_));
+  machine_->SetIoHook(nullptr);
+  using Op = dos::IoOp;
+  const std::vector<std::pair<dos::IoOp, std::string>> expected = {
+      {Op::Create, ".QDL"}, {Op::Write, ".QDL"}, {Op::Close, ".QDL"},
+      {Op::Size, ".QDD"},   {Op::Size, ".QDI"},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(calls_.Of(".QDL", "CreateKeeping"), 1);
+  EXPECT_EQ(calls_.Of(".QDL", "Write"), 1);
+  EXPECT_EQ(calls_.Of(".QDL", "Read"), 0);
+  for (const char* extension : {".QDI", ".QDD"}) {
+    SCOPED_TRACE(extension);
+    EXPECT_EQ(calls_.Of(extension, "Open"), 0);
+    EXPECT_EQ(calls_.Transfers(extension), 0);
+  }
+  EXPECT_EQ(FileBytes("TEST.QDL"), before);  // every operation has brought it up to date
+  EXPECT_TRUE(db_.claim_lock.held());
+  EXPECT_TRUE(reporter_.operations.empty());
 }
 
 // A LookupFile longer than its 2,048 bytes (damaged, or written by something else) still ends
