@@ -14,6 +14,7 @@
 #include "platform/video/device.h"
 #include "platform/video/present.h"
 #include "platform/video/scaling.h"
+#include "platform/video/sdl/beeper.h"
 #include "platform/video/sdl/keys.h"
 #include "platform/video/sdl/sdl_device.h"
 #include "tests/support/xvfb.h"
@@ -104,6 +105,28 @@ TEST(SdlDevice, OpeningWithoutADisplayFailsWithSdlsMessage) {
   EXPECT_FALSE(dev->EnterGraphics(error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(dev->in_graphics());
+}
+
+// SDL's dummy driver stands in for sound hardware: it runs a real audio thread that asks for
+// samples. The device must come up in the background, take tones, and go on being fed safely
+// after its owner is gone (the program ends without waiting for the sound system); ASan
+// catches a callback reading freed state.
+TEST(SdlBeeper, OpensInTheBackgroundAndOutlivesItsOwner) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    sdl::Beeper beeper;
+    beeper.ToneOn(440);  // nothing started yet: silent, harmless
+    EXPECT_FALSE(beeper.AwaitOpening());
+    beeper.StartOpening();
+    beeper.StartOpening();  // once only
+    ASSERT_TRUE(beeper.AwaitOpening());
+    beeper.ToneOn(880);
+  }
+  // The dummy driver has one device, now held by the first: this one's opening fails on its
+  // thread, after its owner has gone.
+  sdl::Beeper ended_while_opening;
+  ended_while_opening.StartOpening();
+  ended_while_opening.ToneOn(660);
 }
 
 // A private X server, and the variables for a window on it set in this process.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
 
 #include "platform/automation/trace.h"
 #include "platform/video/sdl/create.h"
@@ -89,7 +90,6 @@ std::unique_ptr<Device> CreateSdlDevice(std::string_view title, automation::Scri
 
 SdlDevice::~SdlDevice() {
   if (script()) script()->WakeOnHostEvents(-1);
-  beeper_.Close();
   // Without its display SDL's video cannot be shut down in order; the program is ending and
   // the system takes back what is left.
   if (display_lost_) return;
@@ -98,8 +98,11 @@ SdlDevice::~SdlDevice() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  // The device lives as long as its program, so this is SDL's one shutdown, not a cycle.
-  if (SDL_WasInit(0) != 0) SDL_Quit();
+  // Video only: audio would be waited for (its thread joined, the sound server told), and the
+  // process's end releases it. While the beeper's thread is still inside SDL's start-up the
+  // shutdown is skipped rather than waited for.
+  std::unique_lock init(Beeper::SdlInitMutex(), std::try_to_lock);
+  if (init.owns_lock() && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlDevice::WatchX11Connection() {
@@ -146,11 +149,15 @@ bool SdlDevice::EnterGraphics(std::string& error) {
     // invisible offscreen driver when there is no display. SDL_VIDEODRIVER in the
     // environment still picks any driver (offscreen for tests, KMSDRM on a bare console).
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return false;
+    {
+      std::lock_guard init(Beeper::SdlInitMutex());
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+      }
     }
     video_up_ = true;
+    beeper_.StartOpening();
   }
   const bool returning = window_ != nullptr && !in_graphics_;
   if (!window_ && !OpenWindow(error)) return false;
@@ -642,8 +649,7 @@ void SdlDevice::Delay(int duration_ms) {
 
 void SdlDevice::Beep(int freq_hz, int duration_ms) {
   automation::Trace("BEEP " + std::to_string(freq_hz) + " " + std::to_string(duration_ms));
-  // The same time with or without sound: the clock starts before the sound device is
-  // opened (at the first beep), so opening it does not lengthen the beep.
+  // The same time with or without sound (a beep before the device is ready is silent).
   const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(std::max(duration_ms, 0));
   beeper_.ToneOn(freq_hz);
   if (video_up_ && !display_lost_)
