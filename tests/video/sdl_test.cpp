@@ -331,6 +331,22 @@ TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
   }
 }
 
+// Xvfb's OpenGL, where it has one, is carried out on the CPU (llvmpipe or swrast): the picture
+// is presented by SDL's software renderer instead, still drawn right.
+TEST_F(Xvfb, OnACpuRasterizerTheSoftwareRendererPresents) {
+  unsetenv("SDL_RENDER_DRIVER");  // the fixture's choice; here SDL and the device choose
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window), &info), 0);
+  EXPECT_STREQ(info.name, "software");
+  dev->screen().Bar(0, 0, 639, 479, 4);
+  dev->Present();
+  EXPECT_EQ(WindowPixel(window, 320, 240), MakeArgbLut()[4]);
+}
+
 // Where the system pointer is, in screen pixels of our picture (the window is scaled twice).
 void SystemPointer(SDL_Window* window, int& x, int& y) {
   int gx = 0, gy = 0, wx = 0, wy = 0;

@@ -1,8 +1,11 @@
 #include "platform/video/sdl/sdl_device.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "platform/automation/trace.h"
 #include "platform/video/sdl/create.h"
@@ -66,6 +69,28 @@ bool RealX11WindowSize(SDL_Window* window, int& w, int& h) {
   (void)h;
   return false;
 #endif
+}
+
+// True when the renderer draws through OpenGL that a CPU rasterizer carries out (a virtual
+// machine, a remote desktop, no GPU driver): SDL's own software renderer then presents the
+// picture for a fraction of the work. A renderer chosen in SDL_RENDER_DRIVER is left alone.
+bool OnSoftwareRasterizer(SDL_Renderer* renderer) {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (chosen && *chosen) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string_view name = info.name;
+  if (name.substr(0, 6) != "opengl") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+  if (!text) return false;
+  std::string gl(reinterpret_cast<const char*>(text));
+  std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (gl.find(cpu) != std::string::npos) return true;
+  return false;
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -206,6 +231,10 @@ bool SdlDevice::OpenWindow(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   WatchX11Connection();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ && OnSoftwareRasterizer(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_ || !CreateTexture(error)) {
     if (error.empty()) error = SDL_GetError();
     if (renderer_) SDL_DestroyRenderer(renderer_);
