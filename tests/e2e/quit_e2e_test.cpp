@@ -169,6 +169,44 @@ TEST_F(WindowQuitTest, TheCloseButtonEndsQdMainAsExitDoes) {
   ExpectTypedRecordStored("close button");
 }
 
+// QDIni's close button with a setting changed: the program stays to ask its save question
+// (drawn over the main screen), and a second press while the question is shown ends it
+// without saving.
+TEST_F(WindowQuitTest, TheCloseButtonAsksQdInisSaveQuestionAndASecondPressEndsUnsaved) {
+  const std::string old = "[QuillDex]\r\nDateStyle=UK\r\n";
+  Write("d/QUILLDEX.INI", old);
+  test_support::RunningProgram qdini =
+      Start("qdini", {"D:\\"}, "key G\nkey 1\nkey A\nsnap changed\n");
+  ASSERT_TRUE(qdini.WaitForFile("changed.png"));
+  test_support::WindowManagerStandIn wm(server_.display());
+  ASSERT_TRUE(wm.connected());
+  const unsigned long window = wm.FindWindow("QDIni");
+  ASSERT_NE(window, 0u);
+  wm.Close(window);
+  // F6 answers no button; it only makes sure that QDIni looks at its window again. Once it has
+  // answered the ping it has the close request, and the snapshot comes after it.
+  qdini.Script("key F6\n");
+  ASSERT_TRUE(wm.Ping(window, qdini.ended_fd()));
+  qdini.Script("snap asked\n");
+  ASSERT_TRUE(qdini.WaitForFile("asked.png"));
+  const Snapshot changed = ReadSnapshot(root_ / "snaps/changed.png");
+  const Snapshot asked = ReadSnapshot(root_ / "snaps/asked.png");
+  ASSERT_TRUE(changed.ok && asked.ok);
+  int changed_pixels = 0;  // where the question's box stands
+  for (int y = 180; y <= 260; ++y) {
+    for (int x = 140; x <= 500; ++x) changed_pixels += changed.At(x, y) != asked.At(x, y);
+  }
+  EXPECT_GT(changed_pixels, 1000);
+  wm.Close(window);
+  qdini.Script("key F6\n");
+  // Answered (if it has not ended yet), the second press has been taken in: a Yes after it
+  // comes too late.
+  wm.Ping(window, qdini.ended_fd());
+  qdini.Script("key Y\n");
+  EXPECT_EQ(qdini.Wait().exit_code, 0);
+  EXPECT_EQ(Read("d/QUILLDEX.INI"), old);
+}
+
 TEST_F(WindowQuitTest, ALostDisplayEndsQdMainAsExitDoes) {
   test_support::RunningProgram qdmain = Start("qdmain", {"D:\\TEST", kLaunch}, kEditing);
   ASSERT_TRUE(qdmain.WaitForFile("waiting.png"));

@@ -548,8 +548,10 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
         default:
           return false;
       }
-    case SDL_QUIT:  // the last window closed, or (Wayland) the display gone
-      RequestQuit(quit::Cause::kWindowClosed);
+    case SDL_QUIT:
+      // The close button's own event comes first, so this counts only when nothing else asked:
+      // then it is (Wayland) the display gone, where no question could be answered.
+      RequestQuit(quit::Cause::kDisplayLost);
       return true;
     case SDL_RENDER_DEVICE_RESET: {
       std::string error;
