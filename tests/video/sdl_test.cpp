@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -331,10 +332,23 @@ TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
   }
 }
 
-// Xvfb's OpenGL, where it has one, is carried out on the CPU (llvmpipe or swrast): the picture
-// is presented by SDL's software renderer instead, still drawn right.
+// Whether a Mesa GL driver (which brings its CPU rasterizer and LLVM along) is loaded.
+bool GlDriverLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("_dri.so") != std::string::npos || line.find("libGLX_mesa") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Xvfb offers no way to a GPU (no DRI), so its OpenGL could only run on the CPU: the picture is
+// presented by SDL's software renderer, still drawn right, and no GL driver is even loaded to
+// find that out or to put the software renderer's surface on the screen.
 TEST_F(Xvfb, OnACpuRasterizerTheSoftwareRendererPresents) {
-  unsetenv("SDL_RENDER_DRIVER");  // the fixture's choice; here SDL and the device choose
+  // The fixture's choices; here SDL and the device choose.
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   auto dev = CreateDevice("QDMAIN");
   std::string error;
   ASSERT_TRUE(dev->EnterGraphics(error)) << error;
@@ -345,6 +359,23 @@ TEST_F(Xvfb, OnACpuRasterizerTheSoftwareRendererPresents) {
   dev->screen().Bar(0, 0, 639, 479, 4);
   dev->Present();
   EXPECT_EQ(WindowPixel(window, 320, 240), MakeArgbLut()[4]);
+  EXPECT_FALSE(GlDriverLoaded());
+}
+
+// The sound system is opened once the first frame is out, on a thread of its own (SDL's dummy
+// driver stands in for sound hardware), and at the end it is left to the process's end: SDL's
+// video is shut down, its audio is not (shutting it down is what would wait).
+TEST_F(Xvfb, SoundOpensAfterTheFirstFrameAndTheEndLeavesIt) {
+  auto dev = CreateDevice("QDMAIN");
+  auto& sdl_dev = dynamic_cast<sdl::SdlDevice&>(*dev);
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  EXPECT_EQ(sdl_dev.presents_before_sound(), 1u);
+  ASSERT_TRUE(sdl_dev.beeper().AwaitOpening());
+  dev->Beep(440, 10);
+  dev.reset();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 // Where the system pointer is, in screen pixels of our picture (the window is scaled twice).

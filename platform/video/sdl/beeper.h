@@ -1,7 +1,7 @@
 // The speaker: a square wave through SDL audio, switched on and off like the PC's timer
-// channel 2. The audio device opens on a thread of its own, started with the window, so
-// neither the first frame nor the first beep waits for the sound system; a tone asked for
-// before the device is ready, or without one, is silent (callers keep the timing
+// channel 2. The audio device opens on a thread of its own, started once the window's first
+// frame is out, so neither the first frame nor the first beep waits for the sound system; a tone
+// asked for before the device is ready, or without one, is silent (callers keep the timing
 // themselves). Ending never waits for the sound system either: the device is left open and
 // the process's end releases it.
 #pragma once

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/frame_stamp.h"
 #include "platform/automation/trace.h"
 #include "platform/video/sdl/create.h"
 #include "platform/video/sdl/keys.h"
@@ -91,6 +92,44 @@ bool OnSoftwareRasterizer(SDL_Renderer* renderer) {
   for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
     if (gl.find(cpu) != std::string::npos) return true;
   return false;
+}
+
+// True when it is known before any OpenGL is loaded that it would run on the CPU: Mesa is
+// told to (LIBGL_ALWAYS_SOFTWARE), or the X server offers no way to a GPU (neither DRI3 nor
+// DRI2 nor NVIDIA's own GLX, as under Xvfb or a remote display). Loading the CPU rasterizer
+// only to find that out costs more time and memory than the rest of the program's start.
+bool CpuRasterizerForeseen(SDL_Window* window) {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (chosen && *chosen) return false;
+  const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::string_view(always) != "0") return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  void* xlib = SDL_LoadObject("libX11.so.6");  // SDL's own, as in RealX11WindowSize
+  if (!xlib) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool gpu = query == nullptr;  // cannot tell: let the renderer show
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    gpu = gpu || query(info.info.x11.display, name, &opcode, &event, &error) != 0;
+  }
+  SDL_UnloadObject(xlib);
+  return !gpu;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+// SDL's software renderer draws into the window's surface, which SDL by default presents
+// through an OpenGL texture (loading the very rasterizer avoided); the X server's shared
+// memory puts it on the screen directly. A choice in the environment is left alone.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -182,7 +221,6 @@ bool SdlDevice::EnterGraphics(std::string& error) {
       }
     }
     video_up_ = true;
-    beeper_.StartOpening();
   }
   const bool returning = window_ != nullptr && !in_graphics_;
   if (!window_ && !OpenWindow(error)) return false;
@@ -230,10 +268,14 @@ bool SdlDevice::OpenWindow(std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   WatchX11Connection();
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ && OnSoftwareRasterizer(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (CpuRasterizerForeseen(window_)) {
+    renderer_ = CreateSoftwareRenderer(window_);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && OnSoftwareRasterizer(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = CreateSoftwareRenderer(window_);
+    }
   }
   if (!renderer_ || !CreateTexture(error)) {
     if (error.empty()) error = SDL_GetError();
@@ -410,6 +452,13 @@ void SdlDevice::Present() {
   SDL_RenderClear(renderer_);
   DrawPicture(picture);
   SDL_RenderPresent(renderer_);
+  automation::NoteFramePresented();
+  // The sound system is opened once the first frame is out, so that the window comes up first
+  // even where the opening competes for the only processor.
+  if (presents_ == 0) {
+    presents_before_sound_ = presents_ + 1;
+    beeper_.StartOpening();
+  }
   ++presents_;
   dirty_ = false;
   shown_generation_ = screen().generation();
