@@ -143,9 +143,9 @@ class WindowQuitTest : public QuitTest {
     for (const auto& [name, value] : server_.Environment()) env_[name] = value;
     env_.erase("QUILLDEX_VIDEO");
     for (const std::string& name : test_support::XvfbServer::Unset()) unset_.push_back(name);
-    // libdbus (which SDL uses for desktop services) keeps a few blocks for the life of the
-    // process on purpose; a leak-checking build of QDMain must not fail for them.
-    Write("lsan.supp", "leak:libdbus-1.so\n");
+    // What SDL keeps for the life of the process (xvfb.h): a leak-checking build of the
+    // programs must not fail for it.
+    Write("lsan.supp", test_support::kSdlLeakSuppressions);
     env_["LSAN_OPTIONS"] = "suppressions=" + (root_ / "lsan.supp").string();
   }
   test_support::XvfbServer server_;

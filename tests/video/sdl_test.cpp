@@ -20,10 +20,9 @@
 #include "platform/video/sdl/sdl_device.h"
 #include "tests/support/xvfb.h"
 
-// libdbus (which SDL uses for desktop services) keeps a few blocks for the life of the
-// process on purpose; they are not ours to free.
+// What SDL keeps for the life of the process is not ours to free (xvfb.h).
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
+  return test_support::kSdlLeakSuppressions;
 }
 
 namespace video {
