@@ -178,6 +178,8 @@ def main():
         run = Run(os.path.abspath(args.build), root)
         run.quick_buttons()
         run.make_database()
+        # Not counted: the launcher lays out C:\QUILLDEX, where qdmain finds its programs.
+        run.hand_off()
         trivial, software, qdmain, hand_off = [], [], [], []
         for _ in range(args.n):
             trivial.append(run.trivial())

@@ -4,8 +4,9 @@
 #   bench/video/window_timing.sh [BUILD_DIR] [-n ROUNDS]
 # BUILD_DIR defaults to build-release (./test makes it), else build; first_frame is built there
 # if missing. With DISPLAY set the windows open there; without, on a private Xvfb with openbox,
-# as a user's desktop would have a window manager. The environment is passed on as it is, so
-# SDL_RENDER_DRIVER, SDL_AUDIODRIVER and the like can be set to compare.
+# as a user's desktop would have a window manager, on a 1280 x 1024 screen (XVFB_SCREEN=800x600
+# gives one where qdmain's window, too, is 640 x 480). The environment is passed on as it is,
+# so SDL_RENDER_DRIVER, SDL_AUDIODRIVER and the like can be set to compare.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=""
@@ -29,7 +30,7 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "no DISPLAY and no Xvfb (apt-get install xvfb)" >&2; exit 1; }
   exec {display_pipe}<> <(:)
-  Xvfb -displayfd "$display_pipe" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd "$display_pipe" -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
   servers+=($!)
   read -r -t 30 number <&"$display_pipe" || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$number"
