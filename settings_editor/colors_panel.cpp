@@ -106,7 +106,9 @@ void RunColorsPanel(Editor& e) {
   DrawColorsPanel(e, s, accept, cancel);
   for (;;) {
     const Input in = WaitInput(e.tk);
-    bool cancelled = in.quit;
+    // Asked to end, the panel keeps its colours as Accept does: the save question decides.
+    if (in.quit) return;
+    bool cancelled = false;
     if (in.key) {
       if (ui::AnswersTo(accept, in.code)) {
         ui::PressButton(e.tk, accept);
@@ -146,7 +148,7 @@ void RunColorsPanel(Editor& e) {
         default:
           break;
       }
-    } else if (!in.quit) {
+    } else {
       if (ui::ClickButton(e.tk, accept)) return;
       if (ui::ClickButton(e.tk, cancel)) cancelled = true;
       for (int i = 0; i < kColourElements; ++i) {

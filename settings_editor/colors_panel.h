@@ -3,7 +3,8 @@
 // the list (wrapping) or by a row of the grid, Left and Right in the grid (wrapping within
 // the 16); Enter or a click on a colour gives it to the selected element. Each change is
 // live at once and the screen is redrawn in it. "Accept" (A) keeps the colours, "Cancel" (C
-// or Esc) puts back those in force when the panel opened. Places: editor_layout.h.
+// or Esc) puts back those in force when the panel opened; a request to end keeps them, as
+// Accept does. Places: editor_layout.h.
 #pragma once
 
 #include "settings_editor/editor.h"

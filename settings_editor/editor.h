@@ -1,5 +1,6 @@
-// One run of the settings editor: the settings file's path, the working copy, the
-// defaults-restored marks, and the toolkit whose live colours and sounds preview the copy.
+// One run of the settings editor: the settings file's path, the working copy and the values
+// the file gave it, the defaults-restored marks, and the toolkit whose live colours and
+// sounds preview the copy.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ struct Editor {
   std::string ini_path;
   WorkingCopy copy;
   std::array<bool, kGroupCount> restored{};
+  WorkingCopy as_loaded;  // the copy as the file gave it: unsaved changes are what differs
 };
 
 // The live colours, beep, button delay and insert mode of the toolkit from the copy.

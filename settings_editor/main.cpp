@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
           argc, argv, "qdini", console::UsageFromLines(qdini::kHelpText))) {
     return *answered;
   }
-  // SIGTERM, SIGHUP and SIGINT end the program as a window's close button does: unsaved.
+  // SIGTERM, SIGHUP and SIGINT end the program at once, unsaved: nobody may be there to answer
+  // the save question that the window's close button asks.
   quit::CatchSignals();
   dos::Machine dos = dos::Machine::FromProcess();
   std::vector<std::string> params;

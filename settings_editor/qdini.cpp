@@ -141,7 +141,13 @@ void RunMainScreen(Editor& e) {
       buttons.push_back(&b.defaults[static_cast<std::size_t>(g)]);
     }
     ui::Button* chosen = ui::WaitForButton(e.tk, buttons);
-    if (chosen == nullptr) return;  // asked to end: nothing is saved
+    if (chosen == nullptr) {
+      // The close button is the user's own eXit: with changes it asks the save question, and
+      // pressed again while the question is shown it ends without saving. A signal or a lost
+      // display leaves nobody to answer: the file stays as it was.
+      if (e.copy == e.as_loaded || !e.tk.device.WithdrawCloseRequest()) return;
+      chosen = &b.exit;
+    }
     if (chosen == &b.help) {
       ShowHelp(e);
       continue;
@@ -181,7 +187,7 @@ int RunQdIni(dos::Machine& dos, const std::vector<std::string>& params,
 
   const std::unique_ptr<video::Device> device = make_device();
   ui::Toolkit tk(*device);
-  Editor editor{dos, tk, line.ini_path, loaded.copy, {}};
+  Editor editor{dos, tk, line.ini_path, loaded.copy, {}, loaded.copy};
   ShowLive(editor);
   if (!ui::OpenGraphics(tk)) {
     back_to_start();

@@ -29,6 +29,7 @@ inline constexpr int kFileErrorExitCode = 1;
 
 // The main screen until the user leaves: X or Esc asks whether to save; Yes writes the file
 // (a failure is reported and the screen comes back with the working copy), No leaves it.
+// The window's close button ends it the same way, asking only when the copy was changed.
 void RunMainScreen(Editor& editor);
 
 using DeviceFactory = std::function<std::unique_ptr<video::Device>()>;

@@ -74,6 +74,13 @@ void Device::RequestQuit(quit::Cause cause) {
   if (quit_cause_ == quit::Cause::kNone) quit_cause_ = cause;
 }
 
+bool Device::WithdrawCloseRequest() {
+  if (quit::Requested() || quit_cause_ != quit::Cause::kWindowClosed) return false;
+  quit_cause_ = quit::Cause::kNone;
+  quit_waits_ = 0;
+  return true;
+}
+
 bool Device::ReturnForQuit() {
   if (!QuitRequested()) return false;
   if (++quit_waits_ > kUnheededQuitWaits)

@@ -71,6 +71,11 @@ class Device {
   quit::Cause quit_cause() const;
   // A request that only this device sees (the process's signals are platform/quit's).
   void RequestQuit(quit::Cause cause);
+  // Takes back a request of the window's close button, so that the program can ask its user
+  // a question before it ends; another press of the button while it asks is a new request.
+  // false, and the request stands, when anything else asked for the end (a signal, a lost
+  // display): nobody may be there to answer.
+  bool WithdrawCloseRequest();
   // Waits that may follow a request before the program counts as not heeding it.
   static constexpr int kUnheededQuitWaits = 1000;
 

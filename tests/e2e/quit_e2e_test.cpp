@@ -143,9 +143,9 @@ class WindowQuitTest : public QuitTest {
     for (const auto& [name, value] : server_.Environment()) env_[name] = value;
     env_.erase("QUILLDEX_VIDEO");
     for (const std::string& name : test_support::XvfbServer::Unset()) unset_.push_back(name);
-    // libdbus (which SDL uses for desktop services) keeps a few blocks for the life of the
-    // process on purpose; a leak-checking build of QDMain must not fail for them.
-    Write("lsan.supp", "leak:libdbus-1.so\n");
+    // What SDL keeps for the life of the process (xvfb.h): a leak-checking build of the
+    // programs must not fail for it.
+    Write("lsan.supp", test_support::kSdlLeakSuppressions);
     env_["LSAN_OPTIONS"] = "suppressions=" + (root_ / "lsan.supp").string();
   }
   test_support::XvfbServer server_;
@@ -179,6 +179,44 @@ TEST_F(WindowQuitTest, TheCloseButtonEndsQdMainAsExitDoes) {
     EXPECT_EQ(qdmain.Wait().exit_code, 0) << c.name;
     ExpectTypedRecordStored(c.name);
   }
+}
+
+// QDIni's close button with a setting changed: the program stays to ask its save question
+// (drawn over the main screen), and a second press while the question is shown ends it
+// without saving.
+TEST_F(WindowQuitTest, TheCloseButtonAsksQdInisSaveQuestionAndASecondPressEndsUnsaved) {
+  const std::string old = "[QuillDex]\r\nDateStyle=UK\r\n";
+  Write("d/QUILLDEX.INI", old);
+  test_support::RunningProgram qdini =
+      Start("qdini", {"D:\\"}, "key G\nkey 1\nkey A\nsnap changed\n");
+  ASSERT_TRUE(qdini.WaitForFile("changed.png"));
+  test_support::WindowManagerStandIn wm(server_.display());
+  ASSERT_TRUE(wm.connected());
+  const unsigned long window = wm.FindWindow("QDIni");
+  ASSERT_NE(window, 0u);
+  wm.Close(window);
+  // F6 answers no button; it only makes sure that QDIni looks at its window again. Once it has
+  // answered the ping it has the close request, and the snapshot comes after it.
+  qdini.Script("key F6\n");
+  ASSERT_TRUE(wm.Ping(window, qdini.ended_fd()));
+  qdini.Script("snap asked\n");
+  ASSERT_TRUE(qdini.WaitForFile("asked.png"));
+  const Snapshot changed = ReadSnapshot(root_ / "snaps/changed.png");
+  const Snapshot asked = ReadSnapshot(root_ / "snaps/asked.png");
+  ASSERT_TRUE(changed.ok && asked.ok);
+  int changed_pixels = 0;  // where the question's box stands
+  for (int y = 180; y <= 260; ++y) {
+    for (int x = 140; x <= 500; ++x) changed_pixels += changed.At(x, y) != asked.At(x, y);
+  }
+  EXPECT_GT(changed_pixels, 1000);
+  wm.Close(window);
+  qdini.Script("key F6\n");
+  // Answered (if it has not ended yet), the second press has been taken in: a Yes after it
+  // comes too late.
+  wm.Ping(window, qdini.ended_fd());
+  qdini.Script("key Y\n");
+  EXPECT_EQ(qdini.Wait().exit_code, 0);
+  EXPECT_EQ(Read("d/QUILLDEX.INI"), old);
 }
 
 TEST_F(WindowQuitTest, ALostDisplayEndsQdMainAsExitDoes) {

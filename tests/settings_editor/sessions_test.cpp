@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "platform/dos/fault_drive.h"
+#include "platform/quit/quit.h"
 #include "platform/video/headless.h"
 #include "settings_editor/colors_panel.h"
 #include "settings_editor/editor_layout.h"
@@ -200,24 +201,63 @@ TEST_F(SessionTest, ARefusedSaveKeepsTheWorkingCopyForTheNextTry) {
   EXPECT_EQ(ReadIni(), DefaultsWith({{3, "DateStyle=US"}, {22, "TextColor=Red"}}));
 }
 
-// The window's close button (or a signal) ends the editor at once, as the database program
-// ends: no question can be answered once the end is asked for, so nothing is saved, the file
-// stays as it was, and no work file is left behind.
-TEST_F(SessionTest, TheCloseButtonEndsWithTheFileAsItWas) {
+// The window's close button ends the editor as its eXit does: with changes (made on the main
+// screen, in a panel, in a field being typed) the save question is asked and its answer
+// decides; a second press while it is shown ends without saving; with no changes it ends at
+// once. A key after the end would answer a question nobody should have asked.
+TEST_F(SessionTest, TheCloseButtonAsksTheSaveQuestionWhenThereAreChanges) {
   const std::string old = "[QuillDex]\r\nTextColor=Red\r\n";
-  for (const Tokens& before : {Tokens{}, Tokens{"G", "1", "A"}, Tokens{"G"}, Tokens{"X"}}) {
+  const std::string us = DefaultsWith({{3, "DateStyle=US"}, {22, "TextColor=Red"}});
+  struct Case {
+    const char* name;
+    Tokens tokens;
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {"no changes", {"Quit", "Y"}, old},
+      {"no changes, in a panel", {"G", "Quit", "Y"}, old},
+      {"a change undone", {"G", "1", "1", "A", "Quit", "Y"}, old},
+      {"changed, then Yes", {"G", "1", "A", "Quit", "Y"}, us},
+      {"changed, then No", {"G", "1", "A", "Quit", "N"}, old},
+      {"changed, then the close button again", {"G", "1", "A", "Quit", "Quit", "Y"}, old},
+      {"changed in the panel it is closed from", {"G", "1", "Quit", "Y"}, us},
+      {"typed in a field it is closed from",
+       {"G", "5", "Home", "Ctrl-Y", "'9", "Quit", "Y"},
+       DefaultsWith({{9, "ListingMargin=9"}, {22, "TextColor=Red"}})},
+      {"the Colors panel keeps its colours",
+       {"C", "Tab", "Right", "Enter", "Quit", "Y"},
+       DefaultsWith({{17, "BasicBackGround=Green"}, {22, "TextColor=Red"}})},
+      {"eXit's own question", {"G", "1", "A", "X", "Quit", "Y"}, old},
+  };
+  for (const Case& c : cases) {
     WriteIni(old);
-    int beeps = 0;
-    const int code = qdini::RunQdIni(*dos_, {"D:\\"}, [&] {
-      auto device = std::make_unique<CountingDevice>(beeps);
-      test_support::QueueKeys(*device, before);
-      device->QueueQuit();
-      return device;
-    });
-    EXPECT_EQ(code, 0) << before.size();
-    EXPECT_EQ(ReadIni(), old) << before.size();
-    EXPECT_FALSE(HasWorkFile()) << before.size();
+    const Result result = RunSession(c.tokens);
+    EXPECT_EQ(result.exit_code, 0) << c.name;
+    EXPECT_EQ(ReadIni(), c.saved) << c.name;
+    EXPECT_FALSE(HasWorkFile()) << c.name;
   }
+}
+
+// The display goes while the Sound panel tries a new pitch: nobody can answer a question, so
+// the changes are dropped and the file stays as it was.
+TEST_F(SessionTest, ALostDisplayEndsWithoutAsking) {
+  class LosingDisplay : public video::HeadlessDevice {
+   public:
+    LosingDisplay() : HeadlessDevice(nullptr) {}
+    void Beep(int freq_hz, int duration_ms) override {
+      HeadlessDevice::Beep(freq_hz, duration_ms);
+      RequestQuit(quit::Cause::kDisplayLost);
+    }
+  };
+  const std::string old = "[QuillDex]\r\nTextColor=Red\r\n";
+  WriteIni(old);
+  const int code = qdini::RunQdIni(*dos_, {"D:\\"}, [&] {
+    auto device = std::make_unique<LosingDisplay>();
+    test_support::QueueKeys(*device, {"S", "1", "Home", "Ctrl-Y", "'880", "Enter", "T", "Y"});
+    return device;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadIni(), old);
 }
 
 TEST_F(SessionTest, AnUnreadableFileIsReportedAndEndsWithExitCode1) {
@@ -232,7 +272,10 @@ TEST_F(SessionTest, AnUnreadableFileIsReportedAndEndsWithExitCode1) {
 class EditorScreenTest : public ::testing::Test {
  protected:
   EditorScreenTest()
-      : machine_(Host()), device_(nullptr), tk_(device_), editor_{machine_, tk_, kIni, {}, {}} {}
+      : machine_(Host()),
+        device_(nullptr),
+        tk_(device_),
+        editor_{machine_, tk_, kIni, {}, {}, {}} {}
   static dos::HostEnvironment Host() {
     dos::HostEnvironment host;
     host.working_directory = "/";

@@ -27,7 +27,8 @@ class XvfbServer {
   bool StartWindowManager();
 
   // The variables a program needs for an SDL window on this server (the software renderer,
-  // no sound), and those it must not have (another display, a headless or other video driver).
+  // SDL's dummy sound), and those it must not have (another display, a headless or other video
+  // driver).
   std::map<std::string, std::string> Environment() const;
   static std::vector<std::string> Unset();
 
@@ -36,6 +37,13 @@ class XvfbServer {
   int wm_pid_ = -1;
   std::string display_;
 };
+
+// For the leak checker of a sanitizer build, in the form of its suppressions file: blocks that
+// SDL and the desktop library it loads (libdbus) keep for the life of a process on purpose. The
+// sound device is left open to the process's end (so that ending never waits for the sound
+// system), and what SDL allocated for it is then still held. Only their libraries are named: a
+// leak of ours is still reported, unless SDL itself called the code that made it.
+inline constexpr char kSdlLeakSuppressions[] = "leak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
 
 // The test's own connection, playing the window manager's part.
 class WindowManagerStandIn {

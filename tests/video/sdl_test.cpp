@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,14 +15,14 @@
 #include "platform/video/device.h"
 #include "platform/video/present.h"
 #include "platform/video/scaling.h"
+#include "platform/video/sdl/beeper.h"
 #include "platform/video/sdl/keys.h"
 #include "platform/video/sdl/sdl_device.h"
 #include "tests/support/xvfb.h"
 
-// libdbus (which SDL uses for desktop services) keeps a few blocks for the life of the
-// process on purpose; they are not ours to free.
+// What SDL keeps for the life of the process is not ours to free (xvfb.h).
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
+  return test_support::kSdlLeakSuppressions;
 }
 
 namespace video {
@@ -104,6 +105,28 @@ TEST(SdlDevice, OpeningWithoutADisplayFailsWithSdlsMessage) {
   EXPECT_FALSE(dev->EnterGraphics(error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(dev->in_graphics());
+}
+
+// SDL's dummy driver stands in for sound hardware: it runs a real audio thread that asks for
+// samples. The device must come up in the background, take tones, and go on being fed safely
+// after its owner is gone (the program ends without waiting for the sound system); ASan
+// catches a callback reading freed state.
+TEST(SdlBeeper, OpensInTheBackgroundAndOutlivesItsOwner) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    sdl::Beeper beeper;
+    beeper.ToneOn(440);  // nothing started yet: silent, harmless
+    EXPECT_FALSE(beeper.AwaitOpening());
+    beeper.StartOpening();
+    beeper.StartOpening();  // once only
+    ASSERT_TRUE(beeper.AwaitOpening());
+    beeper.ToneOn(880);
+  }
+  // The dummy driver has one device, now held by the first: this one's opening fails on its
+  // thread, after its owner has gone.
+  sdl::Beeper ended_while_opening;
+  ended_while_opening.StartOpening();
+  ended_while_opening.ToneOn(660);
 }
 
 // A private X server, and the variables for a window on it set in this process.
@@ -306,6 +329,52 @@ TEST_F(Xvfb, LeavingAndEnteringAgainAndAgainKeepsTheVideoSubsystemUp) {
     ASSERT_TRUE(dev->KeyWaiting()) << round;
     EXPECT_EQ(dev->ReadKey().ch, 'b');
   }
+}
+
+// Whether a Mesa GL driver (which brings its CPU rasterizer and LLVM along) is loaded.
+bool GlDriverLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("_dri.so") != std::string::npos || line.find("libGLX_mesa") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Xvfb offers no way to a GPU (no DRI), so its OpenGL could only run on the CPU: the picture is
+// presented by SDL's software renderer, still drawn right, and no GL driver is even loaded to
+// find that out or to put the software renderer's surface on the screen.
+TEST_F(Xvfb, OnACpuRasterizerTheSoftwareRendererPresents) {
+  // The fixture's choices; here SDL and the device choose.
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  auto dev = CreateDevice("QDMAIN");
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  SDL_Window* window = dynamic_cast<sdl::SdlDevice&>(*dev).window();
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window), &info), 0);
+  EXPECT_STREQ(info.name, "software");
+  dev->screen().Bar(0, 0, 639, 479, 4);
+  dev->Present();
+  EXPECT_EQ(WindowPixel(window, 320, 240), MakeArgbLut()[4]);
+  EXPECT_FALSE(GlDriverLoaded());
+}
+
+// The sound system is opened once the first frame is out, on a thread of its own (SDL's dummy
+// driver stands in for sound hardware), and at the end it is left to the process's end: SDL's
+// video is shut down, its audio is not (shutting it down is what would wait).
+TEST_F(Xvfb, SoundOpensAfterTheFirstFrameAndTheEndLeavesIt) {
+  auto dev = CreateDevice("QDMAIN");
+  auto& sdl_dev = dynamic_cast<sdl::SdlDevice&>(*dev);
+  std::string error;
+  ASSERT_TRUE(dev->EnterGraphics(error)) << error;
+  EXPECT_EQ(sdl_dev.presents_before_sound(), 1u);
+  ASSERT_TRUE(sdl_dev.beeper().AwaitOpening());
+  dev->Beep(440, 10);
+  dev.reset();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 // Where the system pointer is, in screen pixels of our picture (the window is scaled twice).

@@ -1,8 +1,13 @@
 #include "platform/video/sdl/sdl_device.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
 
+#include "platform/automation/frame_stamp.h"
 #include "platform/automation/trace.h"
 #include "platform/video/sdl/create.h"
 #include "platform/video/sdl/keys.h"
@@ -67,6 +72,66 @@ bool RealX11WindowSize(SDL_Window* window, int& w, int& h) {
 #endif
 }
 
+// True when the renderer draws through OpenGL that a CPU rasterizer carries out (a virtual
+// machine, a remote desktop, no GPU driver): SDL's own software renderer then presents the
+// picture for a fraction of the work. A renderer chosen in SDL_RENDER_DRIVER is left alone.
+bool OnSoftwareRasterizer(SDL_Renderer* renderer) {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (chosen && *chosen) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string_view name = info.name;
+  if (name.substr(0, 6) != "opengl") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+  if (!text) return false;
+  std::string gl(reinterpret_cast<const char*>(text));
+  std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (gl.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
+// True when it is known before any OpenGL is loaded that it would run on the CPU: Mesa is
+// told to (LIBGL_ALWAYS_SOFTWARE), or the X server offers no way to a GPU (neither DRI3 nor
+// DRI2 nor NVIDIA's own GLX, as under Xvfb or a remote display). Loading the CPU rasterizer
+// only to find that out costs more time and memory than the rest of the program's start.
+bool CpuRasterizerForeseen(SDL_Window* window) {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (chosen && *chosen) return false;
+  const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::string_view(always) != "0") return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  void* xlib = SDL_LoadObject("libX11.so.6");  // SDL's own, as in RealX11WindowSize
+  if (!xlib) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool gpu = query == nullptr;  // cannot tell: let the renderer show
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    gpu = gpu || query(info.info.x11.display, name, &opcode, &event, &error) != 0;
+  }
+  SDL_UnloadObject(xlib);
+  return !gpu;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+// SDL's software renderer draws into the window's surface, which SDL by default presents
+// through an OpenGL texture (loading the very rasterizer avoided); the X server's shared
+// memory puts it on the screen directly. A choice in the environment is left alone.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 // When the connection to the server breaks Xlib calls the I/O error handler, whose default
 // reports it and ends the process, then the display's exit handler (libX11 1.7 and later),
@@ -89,7 +154,6 @@ std::unique_ptr<Device> CreateSdlDevice(std::string_view title, automation::Scri
 
 SdlDevice::~SdlDevice() {
   if (script()) script()->WakeOnHostEvents(-1);
-  beeper_.Close();
   // Without its display SDL's video cannot be shut down in order; the program is ending and
   // the system takes back what is left.
   if (display_lost_) return;
@@ -98,8 +162,11 @@ SdlDevice::~SdlDevice() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  // The device lives as long as its program, so this is SDL's one shutdown, not a cycle.
-  if (SDL_WasInit(0) != 0) SDL_Quit();
+  // Video only: audio would be waited for (its thread joined, the sound server told), and the
+  // process's end releases it. While the beeper's thread is still inside SDL's start-up the
+  // shutdown is skipped rather than waited for.
+  std::unique_lock init(Beeper::SdlInitMutex(), std::try_to_lock);
+  if (init.owns_lock() && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlDevice::WatchX11Connection() {
@@ -146,9 +213,12 @@ bool SdlDevice::EnterGraphics(std::string& error) {
     // invisible offscreen driver when there is no display. SDL_VIDEODRIVER in the
     // environment still picks any driver (offscreen for tests, KMSDRM on a bare console).
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return false;
+    {
+      std::lock_guard init(Beeper::SdlInitMutex());
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+      }
     }
     video_up_ = true;
   }
@@ -198,7 +268,15 @@ bool SdlDevice::OpenWindow(std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   WatchX11Connection();
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (CpuRasterizerForeseen(window_)) {
+    renderer_ = CreateSoftwareRenderer(window_);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && OnSoftwareRasterizer(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = CreateSoftwareRenderer(window_);
+    }
+  }
   if (!renderer_ || !CreateTexture(error)) {
     if (error.empty()) error = SDL_GetError();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -374,6 +452,13 @@ void SdlDevice::Present() {
   SDL_RenderClear(renderer_);
   DrawPicture(picture);
   SDL_RenderPresent(renderer_);
+  automation::NoteFramePresented();
+  // The sound system is opened once the first frame is out, so that the window comes up first
+  // even where the opening competes for the only processor.
+  if (presents_ == 0) {
+    presents_before_sound_ = presents_ + 1;
+    beeper_.StartOpening();
+  }
   ++presents_;
   dirty_ = false;
   shown_generation_ = screen().generation();
@@ -512,8 +597,10 @@ bool SdlDevice::HandleEvent(const SDL_Event& e) {
         default:
           return false;
       }
-    case SDL_QUIT:  // the last window closed, or (Wayland) the display gone
-      RequestQuit(quit::Cause::kWindowClosed);
+    case SDL_QUIT:
+      // The close button's own event comes first, so this counts only when nothing else asked:
+      // then it is (Wayland) the display gone, where no question could be answered.
+      RequestQuit(quit::Cause::kDisplayLost);
       return true;
     case SDL_RENDER_DEVICE_RESET: {
       std::string error;
@@ -642,8 +729,7 @@ void SdlDevice::Delay(int duration_ms) {
 
 void SdlDevice::Beep(int freq_hz, int duration_ms) {
   automation::Trace("BEEP " + std::to_string(freq_hz) + " " + std::to_string(duration_ms));
-  // The same time with or without sound: the clock starts before the sound device is
-  // opened (at the first beep), so opening it does not lengthen the beep.
+  // The same time with or without sound (a beep before the device is ready is silent).
   const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(std::max(duration_ms, 0));
   beeper_.ToneOn(freq_hz);
   if (video_up_ && !display_lost_)

@@ -44,6 +44,9 @@ class SdlDevice : public ScriptedDevice {
   SDL_Window* window() const { return window_; }
   // How many frames have been presented, and the factor the pointer's image is scaled by.
   uint64_t presents() const { return presents_; }
+  // How many frames had been presented when the sound device began to open (0: not yet).
+  uint64_t presents_before_sound() const { return presents_before_sound_; }
+  Beeper& beeper() { return beeper_; }
   int cursor_factor() const { return cursor_factor_; }
   bool display_lost() const { return display_lost_; }
   // The connection to the display is gone (called from Xlib's I/O error exit handler).
@@ -99,6 +102,7 @@ class SdlDevice : public ScriptedDevice {
   int cursor_factor_ = 0;
   int cursor_shown_ = -1;  // SDL_ShowCursor's state as last set; -1: not yet
   uint64_t presents_ = 0;
+  uint64_t presents_before_sound_ = 0;
   bool video_up_ = false;
   bool in_graphics_ = false;
   // What the window shows, so that Present draws only when something changed.
