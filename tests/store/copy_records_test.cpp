@@ -568,20 +568,22 @@ TEST_F(CopyTest, EveryCutOfALongCopyKeepsWholeGroupsInTheTarget) {
     SCOPED_TRACE(testing::PrintToString(k));
     ++cuts;
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(store::RollBackJournal(*machine_, "D:\\OUT"), store::Rollback::kFailed);
+    {
+      // The next program to open the target, as the main program does, rolls its journal back.
+      store::Database next;
+      next.dos = machine_.get();
+      next.reporter = &reporter_;
+      store::SetDatabaseName(next, "D:\\", "OUT");
+      ASSERT_TRUE(store::OpenDatabase(next, dialog_));
+      ASSERT_TRUE(store::CloseDatabase(next));
+    }
+    EXPECT_FALSE(HostExists("OUT.QDJ"));
     const auto now = Files("OUT");
     if (now == before) {
       records_found.insert(5);
     } else {
-      const store::LoadedDatabase loaded = store::LoadDatabase(*machine_, "D:\\OUT");
-      ASSERT_TRUE(loaded.readable) << loaded.error;
-      store::CheckOptions claimed;
-      claimed.expect_closed = false;  // a cut leaves the claim of the copy on disk
-      for (const auto& problem : store::CheckImage(loaded.image, claimed).problems) {
-        ADD_FAILURE() << "rule " << problem.rule << ": " << problem.text;
-      }
-      const int records = static_cast<int>(loaded.image.index.size());
-      EXPECT_TRUE(records == 5 || records == 105 || records == 205 || records == 255) << records;
+      const int records = static_cast<int>(Sound("D:\\OUT").index.size());
+      EXPECT_TRUE(records == 105 || records == 205) << records;
       records_found.insert(records);
     }
     // The source's records as they were (its LookupFile says it is claimed).
