@@ -31,7 +31,10 @@ class BulkFlushTest : public OpsTest {
   // 260 records, the Database opened again through a layer that counts flushes.
   void SetUp() override {
     OpsTest::SetUp();
-    AddRecords(260);
+    {
+      store::AtomicGroup group(*db_);  // one commit for the whole fill
+      AddRecords(260);
+    }
     ASSERT_TRUE(store::CloseDatabase(*db_));
     drive_ = std::make_shared<test_support::FlushCountingDrive>(temp_->machine->DriveOn('D'));
     temp_->machine->Mount('D', drive_);
