@@ -10,12 +10,6 @@ namespace store {
 
 namespace {
 
-// Both halves of a record into the journal before the operation's first write.
-bool SaveRecord(Database& db, int slot) {
-  return JournalSave(db, JournalledFile::kIndex, slot) &&
-         JournalSave(db, JournalledFile::kData, slot);
-}
-
 // A link read from a file or the look-up table that may be followed from slot `self`:
 // none, or another stored slot.
 bool IsLinkOk(const Database& db, int link, int self) {
@@ -82,7 +76,7 @@ static std::optional<int> AddRecordUngrouped(Database& db, Record& current, Slot
   int slot = 0;
   int16_t free_after = table.free_head;
   if (table.free_head == kNone) {
-    const dos::Result<uint32_t> records = db.data_file.SizeInRecords();
+    const dos::Result<uint32_t> records = RecordsAsWritten(db, JournalledFile::kData);
     if (!records.ok()) {
       ReportFailure(db, op::kReadDataFile, records.error);
       return std::nullopt;
@@ -131,7 +125,6 @@ static std::optional<int> AddRecordUngrouped(Database& db, Record& current, Slot
   current.index.add_order = table.add_counter;
   current.data.prev = static_cast<int16_t>(tail);
 
-  if (!SaveRecord(db, slot) || !JournalSave(db, JournalledFile::kData, tail)) return std::nullopt;
   if (!WriteRecord(db, slot, current)) return std::nullopt;
   if (tail != kNone) {
     neighbour.next = static_cast<int16_t>(slot);
@@ -154,18 +147,13 @@ static bool ModifyRecordUngrouped(Database& db, int slot, Record& current) {
   // A deleted slot is on the free list; storing a record over it would put it on two lists.
   if (stored.status != kStatusLive) return ReportCorrupt(db);
   if (stored.day == current.index.day && stored.month == current.index.month) {
-    return SaveRecord(db, slot) && WriteRecord(db, slot, current);
+    return WriteRecord(db, slot, current);
   }
   const int old_chain = ChainOfDate(stored.month, stored.day);
   // Damage that shows without reading is found before the first write.
   if (old_chain < 0 || !PlaceOnChainOk(db, current.data, slot, old_chain) ||
       !ChainEndsOk(db, new_chain)) {
     return ReportCorrupt(db);
-  }
-  if (!SaveRecord(db, slot) || !JournalSave(db, JournalledFile::kData, current.data.prev) ||
-      !JournalSave(db, JournalledFile::kData, current.data.next) ||
-      !JournalSave(db, JournalledFile::kData, db.lookup.chain_tail[new_chain])) {
-    return false;
   }
   return Unlink(db, slot, current.data, old_chain) && LinkAtTail(db, slot, current);
 }
@@ -249,14 +237,6 @@ static bool DeleteRecordAtUngrouped(Database& db, int slot) {
   // Checked again by Unlink with its neighbours; here before the joins are written.
   if (!PlaceOnChainOk(db, current.data, slot, chain)) return ReportCorrupt(db);
   db.modified = true;
-  if (!SaveRecord(db, slot) || !JournalSave(db, JournalledFile::kData, current.data.prev) ||
-      !JournalSave(db, JournalledFile::kData, current.data.next)) {
-    return false;
-  }
-  for (int16_t join : current.data.joins) {
-    if (join != slot && !JournalSave(db, JournalledFile::kData, join)) return false;
-  }
-
   // Drop the joins: take slot out of each joined record's Joins, keeping them packed.
   for (int16_t join : current.data.joins) {
     if (join == kNone || join == slot) continue;

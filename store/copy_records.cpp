@@ -16,9 +16,6 @@ namespace store {
 namespace {
 
 constexpr std::size_t kMaxTargetLength = 44;
-// Blocks of about 64 KB, as the record scan reads them.
-constexpr int kIndexBlock = 1100;
-constexpr int kDataBlock = 144;
 
 bool IsDeviceName(const std::string& name) {
   static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1",
@@ -33,21 +30,30 @@ bool IsLive(const Record& r) {
          ChainOfDate(r.index.month, r.index.day) >= 0;
 }
 
-void PutInt16(uint8_t* at, int16_t value) {
-  const auto u = static_cast<uint16_t>(value);
-  at[0] = static_cast<uint8_t>(u & 0xff);
-  at[1] = static_cast<uint8_t>(u >> 8);
-}
+// Failures of the target's record transfers and commits: any of them is the copy's I/O problem.
+struct TargetFailures : FailureReporter {
+  bool failed = false;
+  void FileError(int, dos::Error) override { failed = true; }
+  void Corruption() override { failed = true; }
+};
 
-// The target's files while a copy writes them, and what puts them back when it fails. All three
-// are handled byte-wise (record size 1), so that old lengths and partial tails come back exactly.
+// The target while a copy writes it, and what puts it back when the copy fails. It is claimed
+// (on disk and by the lock) from the test of its files to the last commit, and written as a
+// Database of the store: its records through the store's record transfer, in atomic groups of
+// its own (store/journal.h), so that a cut keeps whole groups there and the next opener rolls
+// back the rest.
 class Target {
  public:
   Target(dos::Machine& dos, std::string_view name)
       : dos_(dos),
+        name_(name),
         lookup_path_(std::string(name) + kLookupExtension),
         index_path_(std::string(name) + kIndexExtension),
-        data_path_(std::string(name) + kDataExtension) {}
+        data_path_(std::string(name) + kDataExtension) {
+    db_.dos = &dos_;
+    db_.reporter = &failures_;
+    SetDatabasePath(db_, name_);
+  }
   ~Target() {
     if (!committed_) Restore();
   }
@@ -69,69 +75,40 @@ class Target {
 
   int start() const { return start_; }
   bool created() const { return created_; }
-  LookupTable& lookup() { return lookup_; }
+  // The target's look-up table, claimed, as each group's commit writes it.
+  LookupTable& lookup() { return db_.lookup; }
+  Database& db() { return db_; }
 
-  // Reads the DataRecord of an old slot before its Next is changed; kept to put back.
-  bool Patch(int slot, int16_t next) {
-    Patched p;
-    p.slot = slot;
-    if (data_.Seek(static_cast<uint32_t>(slot) * kDataRecordBytes) != dos::kOk ||
-        data_.Read(p.before) != dos::kOk) {
-      return false;
-    }
-    p.after = p.before;
-    PutInt16(p.after.data() + DataRecord::kNextOffset, next);
-    patched_.push_back(p);
+  // Keeps what an existing target's files hold now, the DataRecords of old_slots (those whose
+  // Next the copy changes) included, to put back should the copy fail after a group committed.
+  bool KeepUndoPoint(std::span<const int> old_slots) {
+    if (created_) return true;
+    if (!CaptureUndoPoint(dos_, name_, old_slots, undo_)) return false;
+    // As it was before the claim.
+    std::copy(old_lookup_.begin(), old_lookup_.end(), undo_.lookup.begin());
     return true;
   }
 
-  bool WriteRecords(const std::vector<Record>& records) {
-    writing_ = true;
-    std::vector<uint8_t> block;
-    for (std::size_t first = 0; first < records.size(); first += kIndexBlock) {
-      const std::size_t n = std::min<std::size_t>(kIndexBlock, records.size() - first);
-      block.assign(n * kIndexEntryBytes, 0);
-      for (std::size_t i = 0; i < n; ++i) {
-        EncodeIndexEntry(records[first + i].index,
-                         std::span<uint8_t, kIndexEntryBytes>(block.data() + i * kIndexEntryBytes,
-                                                              kIndexEntryBytes));
-      }
-      if (!WriteAt(index_, (start_ + first) * kIndexEntryBytes, block)) return false;
-    }
-    for (std::size_t first = 0; first < records.size(); first += kDataBlock) {
-      const std::size_t n = std::min<std::size_t>(kDataBlock, records.size() - first);
-      block.assign(n * kDataRecordBytes, 0);
-      for (std::size_t i = 0; i < n; ++i) {
-        EncodeDataRecord(records[first + i].data,
-                         std::span<uint8_t, kDataRecordBytes>(block.data() + i * kDataRecordBytes,
-                                                              kDataRecordBytes));
-      }
-      if (!WriteAt(data_, (start_ + first) * kDataRecordBytes, block)) return false;
-    }
-    for (const Patched& p : patched_) {
-      if (!WriteAt(data_, static_cast<uint64_t>(p.slot) * kDataRecordBytes, p.after)) return false;
-    }
-    return true;
-  }
+  // One group committed: from now on a failure needs the undo point.
+  void Committed() { ++groups_committed_; }
 
-  // Closes the two files and writes the final LookupFile record, which releases the claim.
-  bool Finish() {
-    if (index_.Close() != dos::kOk || data_.Close() != dos::kOk) return false;
-    lookup_.in_use = kNone;
-    std::array<uint8_t, kLookupBytes> bytes{};
-    EncodeLookupTable(lookup_, bytes);
-    if (!WriteLookupBytes(bytes)) return false;
+  // After the last commit: the files closed and the claim released. A copy that wrote no record
+  // releases the claim on disk itself.
+  bool Finish(bool wrote) {
+    if (!wrote) {
+      db_.lookup.in_use = kNone;
+      std::array<uint8_t, kLookupBytes> bytes{};
+      EncodeLookupTable(db_.lookup, bytes);
+      if (!WriteLookupBytes(bytes)) return false;
+    }
+    db_.open = false;
+    if (db_.index_file.Close() != dos::kOk || db_.data_file.Close() != dos::kOk) return false;
     committed_ = true;
     claim_.Release();
     return true;
   }
 
  private:
-  struct Patched {
-    int slot = 0;
-    std::array<uint8_t, kDataRecordBytes> before{}, after{};
-  };
-
   // Whether a file of that name is there at all, readable or not: one that cannot be opened
   // must fail the copy, never be made anew over its contents.
   bool Exists(const std::string& path) const { return dos_.HostPath(path, false).ok(); }
@@ -140,19 +117,24 @@ class Target {
     dos::File lookup;
     if (lookup.Create(dos_, lookup_path_, 1) != dos::kOk) return CopyFailure::kFileProblem;
     made_lookup_ = true;
-    lookup_ = NewLookupTable();  // InUse 32766: claimed from the start
+    db_.lookup = NewLookupTable();  // InUse 32766: claimed from the start
     std::array<uint8_t, kLookupBytes> bytes{};
-    EncodeLookupTable(lookup_, bytes);
+    EncodeLookupTable(db_.lookup, bytes);
     if (lookup.Write(bytes) != dos::kOk || lookup.Close() != dos::kOk) {
       return CopyFailure::kFileProblem;
     }
     if (claim_.TryLockFile(dos_, lookup_path_) != dos::kOk) return CopyFailure::kFileProblem;
-    if (data_.Create(dos_, data_path_, 1) != dos::kOk) return CopyFailure::kFileProblem;
+    if (db_.data_file.Create(dos_, data_path_, kDataRecordBytes) != dos::kOk) {
+      return CopyFailure::kFileProblem;
+    }
     made_data_ = true;
-    if (index_.Create(dos_, index_path_, 1) != dos::kOk) return CopyFailure::kFileProblem;
+    if (db_.index_file.Create(dos_, index_path_, kIndexEntryBytes) != dos::kOk) {
+      return CopyFailure::kFileProblem;
+    }
     made_index_ = true;
     created_ = true;
     start_ = 0;
+    db_.open = true;
     return CopyFailure::kNone;
   }
 
@@ -161,8 +143,7 @@ class Target {
       return e == dos::kLockViolation ? CopyFailure::kInUse : CopyFailure::kFileProblem;
     }
     // An operation a crash cut short on the target is undone before its files are read.
-    const std::string target = lookup_path_.substr(0, lookup_path_.size() - 4);
-    if (RollBackJournal(dos_, target) == Rollback::kFailed) return CopyFailure::kFileProblem;
+    if (RollBackJournal(dos_, name_) == Rollback::kFailed) return CopyFailure::kFileProblem;
     {
       dos::File lookup;
       if (lookup.Open(dos_, lookup_path_, 1, dos::File::Mode::Read) != dos::kOk) {
@@ -175,15 +156,16 @@ class Target {
       }
       if (lookup.Close() != dos::kOk) return CopyFailure::kFileProblem;
     }
-    lookup_ = DecodeLookupTable(old_lookup_);
-    if (lookup_.in_use != kNone) return CopyFailure::kInUse;
+    LookupTable& lookup = db_.lookup;
+    lookup = DecodeLookupTable(old_lookup_);
+    if (lookup.in_use != kNone) return CopyFailure::kInUse;
 
-    if (data_.Open(dos_, data_path_, 1) != dos::kOk ||
-        index_.Open(dos_, index_path_, 1) != dos::kOk) {
+    if (db_.data_file.Open(dos_, data_path_, kDataRecordBytes) != dos::kOk ||
+        db_.index_file.Open(dos_, index_path_, kIndexEntryBytes) != dos::kOk) {
       return CopyFailure::kFileProblem;
     }
-    const dos::Result<uint64_t> data_bytes = data_.SizeInBytes();
-    const dos::Result<uint64_t> index_bytes = index_.SizeInBytes();
+    const dos::Result<uint64_t> data_bytes = db_.data_file.SizeInBytes();
+    const dos::Result<uint64_t> index_bytes = db_.index_file.SizeInBytes();
     if (!data_bytes.ok() || !index_bytes.ok()) return CopyFailure::kFileProblem;
     const uint64_t records = data_bytes.value / kDataRecordBytes;
     if (records != index_bytes.value / kIndexEntryBytes || records > kMaxSlots) {
@@ -194,40 +176,22 @@ class Target {
     // Tails are followed when records are appended to their chains: one naming no record of
     // the target would send a write anywhere.
     for (int d = 0; d < kChainCount; ++d) {
-      const int16_t tail = lookup_.chain_tail[static_cast<std::size_t>(d)];
-      const int16_t head = lookup_.chain_head[static_cast<std::size_t>(d)];
+      const int16_t tail = lookup.chain_tail[static_cast<std::size_t>(d)];
+      const int16_t head = lookup.chain_head[static_cast<std::size_t>(d)];
       if ((tail == kNone) != (head == kNone) || (tail != kNone && (tail < 0 || tail >= start_))) {
         return CopyFailure::kLookupCorrupted;
       }
     }
-    if (!SaveTail(data_, data_bytes.value, static_cast<uint64_t>(start_) * kDataRecordBytes,
-                  data_tail_) ||
-        !SaveTail(index_, index_bytes.value, static_cast<uint64_t>(start_) * kIndexEntryBytes,
-                  index_tail_)) {
-      return CopyFailure::kFileProblem;
-    }
-    old_data_length_ = static_cast<uint64_t>(start_) * kDataRecordBytes;
-    old_index_length_ = static_cast<uint64_t>(start_) * kIndexEntryBytes;
+    db_.slot_count = start_;
+    db_.open = true;
 
     // The claim on disk, for programs that only read InUse.
-    LookupTable claimed = lookup_;
-    claimed.in_use = kInUse;
+    lookup.in_use = kInUse;
     std::array<uint8_t, kLookupBytes> bytes{};
-    EncodeLookupTable(claimed, bytes);
+    EncodeLookupTable(lookup, bytes);
     claimed_on_disk_ = true;  // even a failed write may have changed it
     if (!WriteLookupBytes(bytes)) return CopyFailure::kFileProblem;
     return CopyFailure::kNone;
-  }
-
-  // The bytes after the last whole record, which the first copied record writes over.
-  static bool SaveTail(dos::File& file, uint64_t size, uint64_t whole, std::vector<uint8_t>& out) {
-    out.assign(static_cast<std::size_t>(size - whole), 0);
-    if (out.empty()) return true;
-    return file.Seek(static_cast<uint32_t>(whole)) == dos::kOk && file.Read(out) == dos::kOk;
-  }
-
-  static bool WriteAt(dos::File& file, uint64_t offset, std::span<const uint8_t> bytes) {
-    return file.Seek(static_cast<uint32_t>(offset)) == dos::kOk && file.Write(bytes) == dos::kOk;
   }
 
   // Over the first 2048 bytes in place: the file is never empty or short on the way.
@@ -239,6 +203,9 @@ class Target {
   }
 
   void Restore() {
+    db_.open = false;
+    if (db_.index_file.is_open()) db_.index_file.Close();
+    if (db_.data_file.is_open()) db_.data_file.Close();
     if (created_ || made_lookup_) {
       RemoveNew();
     } else if (claimed_on_disk_) {
@@ -250,50 +217,105 @@ class Target {
   void RemoveNew() {
     dos::FileLock guard;
     guard.LockDirectoryOf(dos_, lookup_path_);
-    if (index_.is_open()) index_.Close();
-    if (data_.is_open()) data_.Close();
     claim_.Release();
     if (made_index_) dos_.Erase(index_path_);
     if (made_data_) dos_.Erase(data_path_);
     if (made_lookup_) dos_.Erase(lookup_path_);
-  }
-
-  // Each step is tried whatever became of the one before: as much as can be put back is.
-  void PutBack() {
-    if (writing_) {
-      CutBack(data_, data_path_, old_data_length_, data_tail_);
-      CutBack(index_, index_path_, old_index_length_, index_tail_);
-      for (const Patched& p : patched_)
-        WriteAt(data_, p.slot * uint64_t{kDataRecordBytes}, p.before);
+    for (const char* extension : {kJournalExtension, kUndoJournalExtension}) {
+      if (dos_.Exists(name_ + extension)) dos_.Erase(name_ + extension);
     }
-    if (index_.is_open()) index_.Close();
-    if (data_.is_open()) data_.Close();
-    WriteLookupBytes(old_lookup_);
   }
 
-  void CutBack(dos::File& file, const std::string& path, uint64_t length,
-               const std::vector<uint8_t>& tail) {
-    if (!file.is_open() && file.Open(dos_, path, 1) != dos::kOk) return;
-    if (file.Seek(static_cast<uint32_t>(length)) != dos::kOk || file.Truncate() != dos::kOk) return;
-    if (!tail.empty()) file.Write(tail);
+  // Before any group committed, the files hold what they held (a group's own journal puts back
+  // what its commit had written) but for the claim on disk; after one, the undo point puts all
+  // three back in one step. What cannot be put back leaves the files with whole groups.
+  void PutBack() {
+    if (groups_committed_ > 0) {
+      RestoreUndoPoint(dos_, name_, undo_);
+      return;
+    }
+    if (RollBackJournal(dos_, name_) != Rollback::kFailed) WriteLookupBytes(old_lookup_);
   }
 
   dos::Machine& dos_;
+  std::string name_;
   std::string lookup_path_, index_path_, data_path_;
+  TargetFailures failures_;
+  Database db_;
   dos::FileLock claim_;
-  dos::File index_, data_;
-  LookupTable lookup_;
   std::array<uint8_t, kLookupBytes> old_lookup_{};
-  std::vector<uint8_t> index_tail_, data_tail_;
-  uint64_t old_index_length_ = 0, old_data_length_ = 0;
-  std::vector<Patched> patched_;
+  UndoPoint undo_;
   int start_ = 0;
+  int groups_committed_ = 0;
   bool created_ = false;
   bool made_lookup_ = false, made_data_ = false, made_index_ = false;
   bool claimed_on_disk_ = false;
-  bool writing_ = false;
   bool committed_ = false;
 };
+
+// The Joins of a copied record that name records the target holds once slots below `end` are
+// in it, in their order; the places after them none.
+std::array<int16_t, kJoinPlaces> JoinsBelow(const std::array<int16_t, kJoinPlaces>& joins,
+                                            int end) {
+  std::array<int16_t, kJoinPlaces> present = DataRecord::EmptyJoins();
+  std::size_t kept = 0;
+  for (const int16_t j : joins) {
+    if (j != kNone && j < end) present[kept++] = j;
+  }
+  return present;
+}
+
+// Writes the records into the target after its last slot, each at the tail of its chain, in
+// groups of the bulk size, each committed before the next begins. A Join goes into the target
+// with the group that brings the second of its two records, so that every group leaves the
+// target's Joins mutual.
+bool WriteInGroups(Target& out, std::vector<Record>& records,
+                   const std::vector<std::array<int16_t, kJoinPlaces>>& joins) {
+  Database& db = out.db();
+  LookupTable& lookup = out.lookup();
+  const int start = out.start();
+  const auto size = static_cast<int>(records.size());
+  for (int first = 0; first < size; first += AtomicGroup::kBulkGroup) {
+    const int end = std::min(size, first + AtomicGroup::kBulkGroup);
+    AtomicGroup group(db);
+    for (int i = first; i < end; ++i) {
+      Record& r = records[static_cast<std::size_t>(i)];
+      const auto slot = static_cast<int16_t>(start + i);
+      r.index.add_order = ++lookup.add_counter;
+      r.data.joins = JoinsBelow(joins[static_cast<std::size_t>(i)], start + end);
+      const auto d = static_cast<std::size_t>(ChainOfDate(r.index.month, r.index.day));
+      const int16_t last = lookup.chain_tail[d];
+      lookup.chain_tail[d] = slot;
+      if (lookup.chain_head[d] == kNone) lookup.chain_head[d] = slot;
+      r.data.prev = last;
+      r.data.next = kNone;
+      if (!WriteRecord(db, slot, r)) return false;
+      if (last == kNone) continue;
+      DataRecord tail;
+      if (!ReadDataRecord(db, last, tail)) return false;
+      tail.next = slot;
+      if (!WriteDataRecord(db, last, tail)) return false;
+    }
+    // Records of earlier groups joined to records of this one.
+    std::vector<bool> rejoined(static_cast<std::size_t>(first), false);
+    for (int i = first; i < end; ++i) {
+      for (const int16_t j : joins[static_cast<std::size_t>(i)]) {
+        const int k = j - start;
+        if (j == kNone || k < 0 || k >= first || rejoined[static_cast<std::size_t>(k)]) continue;
+        rejoined[static_cast<std::size_t>(k)] = true;
+        DataRecord earlier;
+        if (!ReadDataRecord(db, j, earlier)) return false;
+        earlier.joins = JoinsBelow(joins[static_cast<std::size_t>(k)], start + end);
+        if (!WriteDataRecord(db, j, earlier)) return false;
+      }
+    }
+    // The last commit writes the LookupFile that releases the claim on disk.
+    if (end == size) lookup.in_use = kNone;
+    if (!group.Commit()) return false;
+    out.Committed();
+  }
+  return true;
+}
 
 // When many of the records are wanted, both files are read whole in the scan's large blocks
 // rather than record by record: into pre[i] for order[i]. False after a failure the store has
@@ -437,37 +459,30 @@ CopyResult CopyRecords(Database& source, std::string_view target, std::span<cons
     records = std::move(pre);
   }
 
+  // The Joins renumbered to the slots their records receive; AddOrder and the chain links are
+  // given as the records are written.
   LookupTable& lookup = out.lookup();
+  std::vector<std::array<int16_t, kJoinPlaces>> joins(records.size());
+  std::vector<int> old_tails;
+  std::vector<bool> tail_kept(kChainCount, false);
   for (std::size_t i = 0; i < records.size(); ++i) {
     Record& r = records[i];
-    const auto slot = static_cast<int16_t>(out.start() + i);
     ClampTexts(r);
-    r.index.add_order = ++lookup.add_counter;
-    std::array<int16_t, kJoinPlaces> joins = DataRecord::EmptyJoins();
+    joins[i] = DataRecord::EmptyJoins();
     std::size_t kept = 0;
     for (const int16_t j : r.data.joins) {
       if (j == kNone) break;
       if (j < 0 || j >= kMaxSlots) continue;
       const int16_t to = new_slot[static_cast<std::size_t>(j)];
-      if (to != kNone) joins[kept++] = to;
+      if (to != kNone) joins[i][kept++] = to;
     }
-    r.data.joins = joins;
     const auto d = static_cast<std::size_t>(ChainOfDate(r.index.month, r.index.day));
-    const int16_t last = lookup.chain_tail[d];
-    lookup.chain_tail[d] = slot;
-    if (lookup.chain_head[d] == kNone) lookup.chain_head[d] = slot;
-    r.data.prev = last;
-    r.data.next = kNone;
-    if (last == kNone) continue;
-    if (last >= out.start()) {
-      records[static_cast<std::size_t>(last - out.start())].data.next = slot;
-    } else if (!out.Patch(last, slot)) {
-      result.failure = CopyFailure::kFileProblem;
-      return result;
-    }
+    if (!tail_kept[d] && lookup.chain_tail[d] != kNone) old_tails.push_back(lookup.chain_tail[d]);
+    tail_kept[d] = true;
   }
 
-  if (!out.WriteRecords(records) || !out.Finish()) {
+  if (!out.KeepUndoPoint(old_tails) || !WriteInGroups(out, records, joins) ||
+      !out.Finish(!records.empty())) {
     result.failure = CopyFailure::kFileProblem;
     return result;
   }

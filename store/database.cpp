@@ -281,7 +281,7 @@ bool OpenFiles(Database& db) {
 
 bool TakeSlotCount(Database& db) {
   if (!IsUsable(db)) return false;
-  const dos::Result<uint32_t> records = db.data_file.SizeInRecords();
+  const dos::Result<uint32_t> records = RecordsAsWritten(db, JournalledFile::kData);
   if (!records.ok()) return ReportFailure(db, op::kReadDataFile, records.error);
   db.slot_count = static_cast<int>(records.value);
   return true;
@@ -438,6 +438,8 @@ namespace {
 bool ReadSlot(Database& db, dos::File& file, int slot, int read_op, std::span<uint8_t> bytes) {
   if (!IsUsable(db)) return false;
   if (!IsStoredSlot(db, slot)) return ReportCorrupt(db);
+  const auto journalled = &file == &db.index_file ? JournalledFile::kIndex : JournalledFile::kData;
+  if (ReadKept(db, journalled, slot, bytes)) return true;  // written by the group under way
   if (dos::Error e = file.ReadAt(static_cast<uint32_t>(slot), bytes); e != dos::kOk) {
     return ReportFailure(db, read_op, e);
   }
@@ -445,13 +447,14 @@ bool ReadSlot(Database& db, dos::File& file, int slot, int read_op, std::span<ui
 }
 
 // Writes the record at slot (slot SlotCount appends) in one host call; a failed positioning is
-// reported with the reading number, a failed write with the writing number.
+// reported with the reading number, a failed write with the writing number. Inside a group the
+// record is kept for the group's commit instead.
 bool WriteSlot(Database& db, dos::File& file, int slot, int read_op, int write_op,
                std::span<const uint8_t> bytes) {
   if (!IsUsable(db)) return false;
   if (!CanWriteAt(db, slot)) return ReportCorrupt(db);
   const auto journalled = &file == &db.index_file ? JournalledFile::kIndex : JournalledFile::kData;
-  if (!JournalBeforeWrite(db, journalled, slot)) return false;
+  if (KeepForCommit(db, journalled, slot, bytes)) return true;
   bool positioned = false;
   const dos::Error e = file.WriteAt(static_cast<uint32_t>(slot), bytes, &positioned);
   if (e != dos::kOk) return ReportFailure(db, positioned ? write_op : read_op, e);

@@ -2,8 +2,10 @@
 // move single records between its files and memory.
 //
 // The look-up table lives in memory while the Database is open and reaches the LookupFile
-// only at open, create and close; IndexEntries and DataRecords are read from and written to
-// the files one at a time, never cached. Every failing file operation goes to the
+// at open, create and close and at every commit of an atomic group (store/journal.h);
+// IndexEntries and DataRecords are read from and written to the files one at a time, except
+// that inside a group its writes are kept in memory, where its reads find them, until the
+// group commits. Every failing file operation goes to the
 // FailureReporter with its operation number (store/operations.h). After a fatal report, or
 // a report of corruption, the Database is `halted`: every later call returns false at once,
 // so that nothing is done with half-known state even if the reporter returned.

@@ -8,35 +8,33 @@
 //   then one entry per record the group writes that was already in its file:
 //          1 byte        'I' (IndexFile, 58-byte image) or 'D' (DataFile, 454-byte image)
 //          uint16        the slot
-//          58 or 454     the record's bytes before the group
+//          58 or 454     the record's bytes before the group (a record the file held only in
+//                        part: its bytes, then zeros)
 //
-// The header and each entry are on the disk before the record they protect is written, so a
-// journal cut short inside its header, or an entry cut short, protects nothing that was
+// The journal is written whole and put on the disk before the first record of its group is
+// written, so a journal cut short (in its header or an entry) protects nothing that was
 // written: a rollback applies the whole entries, cuts both files back to their old lengths
-// (undoing appends) and writes the old LookupFile back. A rollback cut short leaves the journal
-// in place and is simply done again.
+// (undoing appends, and the zeros of a part record) and writes the old LookupFile back over
+// it in place. A rollback cut short leaves the journal in place and is simply done again.
 #include "store/journal.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <set>
-#include <vector>
+#include <map>
 
 #include "store/operations.h"
 #include "store/values.h"
 
 namespace store {
 
+// The records a group has written, by slot, not yet in their files.
+using KeptRecords = std::map<int, std::vector<uint8_t>>;
+
 struct JournalState {
   int depth = 0;
-  bool started = false;  // the journal file exists for the present group
-  bool sealed = true;    // everything appended to the journal is on the disk
-  dos::File file;
-  uint64_t old_index_bytes = 0;
-  uint64_t old_data_bytes = 0;
-  std::set<int> saved_index;
-  std::set<int> saved_data;
+  KeptRecords index;
+  KeptRecords data;
 };
 
 namespace {
@@ -45,6 +43,9 @@ constexpr std::array<uint8_t, 4> kMagic = {'Q', 'D', 'J', '1'};
 constexpr std::size_t kHeaderBytes = 16;
 constexpr uint8_t kIndexTag = 'I';
 constexpr uint8_t kDataTag = 'D';
+// A run of neighbouring records goes to or comes from its file in one host call of at most
+// about 64 KB, as the record scan reads.
+constexpr std::size_t kRunBytes = 65536;
 
 void PutU32(std::vector<uint8_t>& out, uint64_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -54,6 +55,29 @@ uint32_t GetU32(const std::vector<uint8_t>& in, std::size_t at) {
   uint32_t value = 0;
   for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(in[at + i]) << (8 * i);
   return value;
+}
+
+std::size_t RecordBytes(JournalledFile file) {
+  return file == JournalledFile::kIndex ? kIndexEntryBytes : kDataRecordBytes;
+}
+
+std::vector<uint8_t> Header(uint64_t index_bytes, uint64_t data_bytes,
+                            const std::vector<uint8_t>& lookup) {
+  std::vector<uint8_t> header(kMagic.begin(), kMagic.end());
+  PutU32(header, index_bytes);
+  PutU32(header, data_bytes);
+  PutU32(header, lookup.size());
+  header.insert(header.end(), lookup.begin(), lookup.end());
+  return header;
+}
+
+void PutEntry(std::vector<uint8_t>& out, JournalledFile file, int slot,
+              std::span<const uint8_t> image) {
+  out.push_back(file == JournalledFile::kIndex ? kIndexTag : kDataTag);
+  out.push_back(static_cast<uint8_t>(slot));
+  out.push_back(static_cast<uint8_t>(slot >> 8));
+  out.insert(out.end(), image.begin(), image.end());
+  out.resize(out.size() + RecordBytes(file) - image.size(), 0);
 }
 
 std::string JournalPath(const Database& db) {
@@ -78,28 +102,90 @@ dos::Error ReadAll(dos::Machine& dos, const std::string& path, std::vector<uint8
   return file.Close();
 }
 
-bool Start(Database& db, JournalState& j) {
-  const dos::Result<uint64_t> index_bytes = db.index_file.SizeInBytes();
-  if (!index_bytes.ok()) return ReportFailure(db, op::kReadIndexFile, index_bytes.error);
-  const dos::Result<uint64_t> data_bytes = db.data_file.SizeInBytes();
-  if (!data_bytes.ok()) return ReportFailure(db, op::kReadDataFile, data_bytes.error);
-  std::vector<uint8_t> lookup;
-  if (dos::Error e = ReadAll(*db.dos, DatabaseFile(db, kLookupExtension), lookup); e != dos::kOk) {
-    return ReportFailure(db, op::kOpenLookupFile, e);
+// The bytes from offset to the end of a file (a record it holds only in part).
+dos::Error ReadTail(dos::Machine& dos, const std::string& path, uint64_t offset,
+                    std::vector<uint8_t>& bytes) {
+  dos::File file;
+  if (dos::Error e = file.Open(dos, path, 1, dos::File::Mode::Read); e != dos::kOk) return e;
+  const dos::Result<uint64_t> size = file.SizeInBytes();
+  if (!size.ok()) return size.error;
+  bytes.assign(size.value > offset ? size.value - offset : 0, 0);
+  if (!bytes.empty()) {
+    if (dos::Error e = file.ReadAt(static_cast<uint32_t>(offset), bytes); e != dos::kOk) return e;
   }
-  std::vector<uint8_t> header(kMagic.begin(), kMagic.end());
-  PutU32(header, index_bytes.value);
-  PutU32(header, data_bytes.value);
-  PutU32(header, lookup.size());
-  header.insert(header.end(), lookup.begin(), lookup.end());
-  if (dos::Error e = j.file.Create(*db.dos, JournalPath(db), 1); e != dos::kOk) {
-    return JournalFailure(db, e);
+  return file.Close();
+}
+
+// Neighbouring slots of kept, from `from` on, that together stay within one run; their count.
+std::size_t RunLength(const KeptRecords& kept, KeptRecords::const_iterator from,
+                      std::size_t record_bytes, int end_slot) {
+  const std::size_t most = std::max<std::size_t>(1, kRunBytes / record_bytes);
+  std::size_t n = 1;
+  for (auto it = std::next(from); it != kept.end() && n < most; ++it, ++n) {
+    if (it->first != from->first + static_cast<int>(n) || it->first >= end_slot) break;
   }
-  if (dos::Error e = j.file.Write(header); e != dos::kOk) return JournalFailure(db, e);
-  j.old_index_bytes = index_bytes.value;
-  j.old_data_bytes = data_bytes.value;
-  j.started = true;
-  j.sealed = false;
+  if (from->first >= end_slot) return 1;
+  return n;
+}
+
+// The before-images of the kept records the file already holds, whole or in part, appended to
+// journal as its entries.
+bool AddBeforeImages(Database& db, JournalledFile which, uint64_t file_bytes,
+                     std::vector<uint8_t>& journal) {
+  const bool index = which == JournalledFile::kIndex;
+  const KeptRecords& kept = index ? db.journal->index : db.journal->data;
+  dos::File& file = index ? db.index_file : db.data_file;
+  const std::size_t size = RecordBytes(which);
+  const int read_op = index ? op::kReadIndexFile : op::kReadDataFile;
+  const int whole = static_cast<int>(file_bytes / size);
+  std::vector<uint8_t> run;
+  for (auto it = kept.begin(); it != kept.end();) {
+    const int slot = it->first;
+    if (static_cast<uint64_t>(slot) * size >= file_bytes) break;  // appended: the cut undoes it
+    if (slot >= whole) {
+      // The record the file holds only in part: its bytes are read as bytes.
+      if (dos::Error e =
+              ReadTail(*db.dos, DatabaseFile(db, index ? kIndexExtension : kDataExtension),
+                       static_cast<uint64_t>(slot) * size, run);
+          e != dos::kOk) {
+        return ReportFailure(db, read_op, e);
+      }
+      PutEntry(journal, which, slot, run);
+      break;
+    }
+    const std::size_t n = RunLength(kept, it, size, whole);
+    run.assign(n * size, 0);
+    if (dos::Error e = file.ReadAt(static_cast<uint32_t>(slot), run); e != dos::kOk) {
+      return ReportFailure(db, read_op, e);
+    }
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+      PutEntry(journal, which, it->first, std::span<const uint8_t>(run).subspan(i * size, size));
+    }
+  }
+  return true;
+}
+
+// The kept records written to their file, neighbours in one host call each.
+bool WriteKept(Database& db, JournalledFile which) {
+  const bool index = which == JournalledFile::kIndex;
+  const KeptRecords& kept = index ? db.journal->index : db.journal->data;
+  dos::File& file = index ? db.index_file : db.data_file;
+  const std::size_t size = RecordBytes(which);
+  std::vector<uint8_t> run;
+  for (auto it = kept.begin(); it != kept.end();) {
+    const int slot = it->first;
+    const std::size_t n = RunLength(kept, it, size, kMaxSlots);
+    run.clear();
+    for (std::size_t i = 0; i < n; ++i, ++it)
+      run.insert(run.end(), it->second.begin(), it->second.end());
+    bool positioned = false;
+    if (dos::Error e = file.WriteAt(static_cast<uint32_t>(slot), run, &positioned); e != dos::kOk) {
+      return ReportFailure(db,
+                           positioned ? (index ? op::kWriteIndexFile : op::kWriteDataFile)
+                                      : (index ? op::kReadIndexFile : op::kReadDataFile),
+                           e);
+    }
+  }
   return true;
 }
 
@@ -125,23 +211,61 @@ bool WriteLookupDurably(Database& db) {
   return true;
 }
 
-bool CommitGroup(Database& db, JournalState& j) {
-  if (!j.started) return true;
-  if (db.halted) return false;
-  if (dos::Error e = db.index_file.Flush(); e != dos::kOk) {
-    return ReportFailure(db, op::kWriteIndexFile, e);
+// Writes the journal whole and puts it on the disk: the moment after which the group's writes
+// may reach the files.
+bool WriteJournal(Database& db, const std::vector<uint8_t>& bytes) {
+  dos::File file;
+  if (dos::Error e = file.Create(*db.dos, JournalPath(db), 1); e != dos::kOk) {
+    return JournalFailure(db, e);
   }
-  if (dos::Error e = db.data_file.Flush(); e != dos::kOk) {
-    return ReportFailure(db, op::kWriteDataFile, e);
+  if (dos::Error e = file.Write(bytes); e != dos::kOk) return JournalFailure(db, e);
+  if (dos::Error e = file.Flush(); e != dos::kOk) return JournalFailure(db, e);
+  if (dos::Error e = file.Close(); e != dos::kOk) return JournalFailure(db, e);
+  return true;
+}
+
+bool CommitGroup(Database& db) {
+  JournalState& j = *db.journal;
+  if (j.index.empty() && j.data.empty()) return !db.halted;
+  if (db.halted) return false;
+  const dos::Result<uint64_t> index_bytes = db.index_file.SizeInBytes();
+  if (!index_bytes.ok()) return ReportFailure(db, op::kReadIndexFile, index_bytes.error);
+  const dos::Result<uint64_t> data_bytes = db.data_file.SizeInBytes();
+  if (!data_bytes.ok()) return ReportFailure(db, op::kReadDataFile, data_bytes.error);
+  std::vector<uint8_t> lookup;
+  if (dos::Error e = ReadAll(*db.dos, DatabaseFile(db, kLookupExtension), lookup); e != dos::kOk) {
+    return ReportFailure(db, op::kOpenLookupFile, e);
+  }
+  std::vector<uint8_t> journal = Header(index_bytes.value, data_bytes.value, lookup);
+  if (!AddBeforeImages(db, JournalledFile::kIndex, index_bytes.value, journal) ||
+      !AddBeforeImages(db, JournalledFile::kData, data_bytes.value, journal) ||
+      !WriteJournal(db, journal)) {
+    return false;
+  }
+  // The records in slot order, so that appends extend each file from its end.
+  if (!WriteKept(db, JournalledFile::kIndex) || !WriteKept(db, JournalledFile::kData)) {
+    return false;
+  }
+  if (!j.index.empty()) {
+    if (dos::Error e = db.index_file.Flush(); e != dos::kOk) {
+      return ReportFailure(db, op::kWriteIndexFile, e);
+    }
+  }
+  if (!j.data.empty()) {
+    if (dos::Error e = db.data_file.Flush(); e != dos::kOk) {
+      return ReportFailure(db, op::kWriteDataFile, e);
+    }
   }
   if (!WriteLookupDurably(db)) return false;
-  if (dos::Error e = j.file.Close(); e != dos::kOk) return JournalFailure(db, e);
   if (dos::Error e = db.dos->Erase(JournalPath(db)); e != dos::kOk) return JournalFailure(db, e);
-  j.started = false;
-  j.sealed = true;
-  j.saved_index.clear();
-  j.saved_data.clear();
+  j.index.clear();
+  j.data.clear();
   return true;
+}
+
+KeptRecords* KeptOf(const Database& db, JournalledFile which) {
+  if (!db.journal || db.journal->depth == 0) return nullptr;
+  return which == JournalledFile::kIndex ? &db.journal->index : &db.journal->data;
 }
 
 }  // namespace
@@ -158,14 +282,16 @@ AtomicGroup::~AtomicGroup() {
   if (std::uncaught_exceptions() > exceptions_) {
     // Unwinding from a report that ends the program: nothing more may be written or reported.
     db_.halted = true;
-    return;
+  } else {
+    CommitGroup(db_);
   }
-  CommitGroup(db_, j);
+  // What a failed or abandoned group kept never reached the files.
+  j.index.clear();
+  j.data.clear();
 }
 
 bool AtomicGroup::Commit() {
-  JournalState& j = *db_.journal;
-  return j.depth > 1 || CommitGroup(db_, j);
+  return db_.journal->depth > 1 || CommitGroup(db_);
 }
 
 bool AtomicGroup::Step(int every) {
@@ -174,58 +300,62 @@ bool AtomicGroup::Step(int every) {
   return Commit();
 }
 
-namespace {
-
-bool Save(Database& db, JournalState& j, JournalledFile which, int slot) {
-  if (!j.started && !Start(db, j)) return false;
-  const bool index = which == JournalledFile::kIndex;
-  const uint64_t record_bytes = index ? kIndexEntryBytes : kDataRecordBytes;
-  const uint64_t old_bytes = index ? j.old_index_bytes : j.old_data_bytes;
-  std::set<int>& saved = index ? j.saved_index : j.saved_data;
-  // A record appended by this group needs no image: the rollback cuts the file back.
-  if (slot < 0 || slot >= kNone || (static_cast<uint64_t>(slot) + 1) * record_bytes > old_bytes ||
-      saved.contains(slot)) {
-    return true;
-  }
-  dos::File& file = index ? db.index_file : db.data_file;
-  std::vector<uint8_t> entry(3 + record_bytes);
-  entry[0] = index ? kIndexTag : kDataTag;
-  entry[1] = static_cast<uint8_t>(slot);
-  entry[2] = static_cast<uint8_t>(slot >> 8);
-  const int read_op = index ? op::kReadIndexFile : op::kReadDataFile;
-  if (dos::Error e = file.Seek(static_cast<uint32_t>(slot)); e != dos::kOk) {
-    return ReportFailure(db, read_op, e);
-  }
-  if (dos::Error e = file.Read(std::span<uint8_t>(entry).subspan(3)); e != dos::kOk) {
-    return ReportFailure(db, read_op, e);
-  }
-  if (dos::Error e = j.file.Write(entry); e != dos::kOk) return JournalFailure(db, e);
-  saved.insert(slot);
-  j.sealed = false;
+bool KeepForCommit(Database& db, JournalledFile which, int slot, std::span<const uint8_t> bytes) {
+  KeptRecords* kept = KeptOf(db, which);
+  if (kept == nullptr) return false;
+  (*kept)[slot].assign(bytes.begin(), bytes.end());
   return true;
 }
 
-}  // namespace
-
-bool JournalSave(Database& db, JournalledFile which, int slot) {
-  if (!db.journal || db.journal->depth == 0 || !IsUsable(db)) return IsUsable(db);
-  return Save(db, *db.journal, which, slot);
+bool ReadKept(const Database& db, JournalledFile which, int slot, std::span<uint8_t> bytes) {
+  const KeptRecords* kept = KeptOf(db, which);
+  if (kept == nullptr) return false;
+  const auto found = kept->find(slot);
+  if (found == kept->end() || found->second.size() != bytes.size()) return false;
+  std::copy(found->second.begin(), found->second.end(), bytes.begin());
+  return true;
 }
 
-bool JournalBeforeWrite(Database& db, JournalledFile which, int slot) {
-  if (!db.journal || db.journal->depth == 0) return true;
-  JournalState& j = *db.journal;
-  if (!Save(db, j, which, slot)) return false;
-  if (!j.sealed) {
-    if (dos::Error e = j.file.Flush(); e != dos::kOk) return JournalFailure(db, e);
-    j.sealed = true;
+void OverlayKept(const Database& db, JournalledFile which, int first, std::span<uint8_t> bytes) {
+  const KeptRecords* kept = KeptOf(db, which);
+  if (kept == nullptr) return;
+  const std::size_t size = RecordBytes(which);
+  const int end = first + static_cast<int>(bytes.size() / size);
+  for (auto it = kept->lower_bound(first); it != kept->end() && it->first < end; ++it) {
+    std::copy(it->second.begin(), it->second.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>((it->first - first) * size));
   }
-  return true;
+}
+
+dos::Result<uint32_t> RecordsAsWritten(Database& db, JournalledFile which) {
+  dos::File& file = which == JournalledFile::kIndex ? db.index_file : db.data_file;
+  dos::Result<uint32_t> records = file.SizeInRecords();
+  const KeptRecords* kept = KeptOf(db, which);
+  if (records.ok() && kept != nullptr && !kept->empty()) {
+    records.value = std::max(records.value, static_cast<uint32_t>(kept->rbegin()->first + 1));
+  }
+  return records;
 }
 
 bool JournalExists(dos::Machine& dos, const std::string& dbas_name) {
   return dos.Exists(dbas_name + kJournalExtension);
 }
+
+namespace {
+
+// The old LookupFile written back over the file in place, and the file cut to its length:
+// a full disk has room for it, which it would not after emptying the file first.
+bool PutLookupBack(dos::Machine& dos, const std::string& path, std::span<const uint8_t> bytes) {
+  dos::File lookup;
+  if (lookup.Open(dos, path, 1) != dos::kOk && lookup.Create(dos, path, 1) != dos::kOk) {
+    return false;
+  }
+  return (bytes.empty() || lookup.Write(bytes) == dos::kOk) &&
+         lookup.Seek(static_cast<uint32_t>(bytes.size())) == dos::kOk &&
+         lookup.Truncate() == dos::kOk && lookup.Flush() == dos::kOk && lookup.Close() == dos::kOk;
+}
+
+}  // namespace
 
 Rollback RollBackJournal(dos::Machine& dos, const std::string& dbas_name) {
   const std::string journal_path = dbas_name + kJournalExtension;
@@ -261,8 +391,8 @@ Rollback RollBackJournal(dos::Machine& dos, const std::string& dbas_name) {
       if (at + 3 + size > journal.size()) break;  // cut short: its record was never written
       const uint32_t slot = journal[at + 1] | (static_cast<uint32_t>(journal[at + 2]) << 8);
       dos::File& file = is_index ? index : data;
-      if (file.Seek(slot * static_cast<uint32_t>(size)) != dos::kOk ||
-          file.Write(std::span<const uint8_t>(journal).subspan(at + 3, size)) != dos::kOk) {
+      if (file.WriteAt(slot * static_cast<uint32_t>(size),
+                       std::span<const uint8_t>(journal).subspan(at + 3, size)) != dos::kOk) {
         return Rollback::kFailed;
       }
       at += 3 + size;
@@ -273,17 +403,72 @@ Rollback RollBackJournal(dos::Machine& dos, const std::string& dbas_name) {
         data.Close() != dos::kOk) {
       return Rollback::kFailed;
     }
-    dos::File lookup;
-    const std::span<const uint8_t> old_lookup =
-        std::span<const uint8_t>(journal).subspan(kHeaderBytes, lookup_bytes);
-    if (lookup.Create(dos, lookup_path, 1) != dos::kOk ||
-        (!old_lookup.empty() && lookup.Write(old_lookup) != dos::kOk) ||
-        lookup.Flush() != dos::kOk || lookup.Close() != dos::kOk) {
+    if (!PutLookupBack(dos, lookup_path,
+                       std::span<const uint8_t>(journal).subspan(kHeaderBytes, lookup_bytes))) {
       return Rollback::kFailed;
     }
   }
   if (dos.Erase(journal_path) != dos::kOk) return Rollback::kFailed;
   return Rollback::kRolledBack;
+}
+
+bool CaptureUndoPoint(dos::Machine& dos, const std::string& dbas_name,
+                      std::span<const int> data_slots, UndoPoint& point) {
+  point = UndoPoint{};
+  if (ReadAll(dos, dbas_name + kLookupExtension, point.lookup) != dos::kOk) return false;
+  dos::File index, data;
+  if (index.Open(dos, dbas_name + kIndexExtension, 1, dos::File::Mode::Read) != dos::kOk ||
+      data.Open(dos, dbas_name + kDataExtension, 1, dos::File::Mode::Read) != dos::kOk) {
+    return false;
+  }
+  const dos::Result<uint64_t> index_bytes = index.SizeInBytes();
+  const dos::Result<uint64_t> data_bytes = data.SizeInBytes();
+  if (!index_bytes.ok() || !data_bytes.ok()) return false;
+  point.index_bytes = index_bytes.value;
+  point.data_bytes = data_bytes.value;
+  // The bytes the file holds of slot's record, whole or in part, as an entry.
+  const auto put = [&](JournalledFile which, dos::File& file, uint64_t file_bytes, uint64_t slot) {
+    const std::size_t size = RecordBytes(which);
+    const uint64_t from = slot * size;
+    if (from >= file_bytes) return true;
+    std::vector<uint8_t> image(
+        static_cast<std::size_t>(std::min<uint64_t>(size, file_bytes - from)));
+    if (file.ReadAt(static_cast<uint32_t>(from), image) != dos::kOk) return false;
+    PutEntry(point.entries, which, static_cast<int>(slot), image);
+    return true;
+  };
+  for (const int slot : data_slots) {
+    if (slot < 0 || static_cast<uint64_t>(slot + 1) * kDataRecordBytes > data_bytes.value) continue;
+    if (!put(JournalledFile::kData, data, data_bytes.value, static_cast<uint64_t>(slot))) {
+      return false;
+    }
+  }
+  // The records either file holds only in part: the first record appended writes over them.
+  return (index_bytes.value % kIndexEntryBytes == 0 ||
+          put(JournalledFile::kIndex, index, index_bytes.value,
+              index_bytes.value / kIndexEntryBytes)) &&
+         (data_bytes.value % kDataRecordBytes == 0 ||
+          put(JournalledFile::kData, data, data_bytes.value,
+              data_bytes.value / kDataRecordBytes)) &&
+         index.Close() == dos::kOk && data.Close() == dos::kOk;
+}
+
+bool RestoreUndoPoint(dos::Machine& dos, const std::string& dbas_name, const UndoPoint& point) {
+  if (RollBackJournal(dos, dbas_name) == Rollback::kFailed) return false;
+  std::vector<uint8_t> journal = Header(point.index_bytes, point.data_bytes, point.lookup);
+  journal.insert(journal.end(), point.entries.begin(), point.entries.end());
+  // Written beside the journal's name and renamed over it once whole: unlike a group's journal
+  // this one undoes records already on the disk, so a part of it must never be applied.
+  const std::string whole_path = dbas_name + kUndoJournalExtension;
+  dos::File file;
+  if (file.Create(dos, whole_path, 1) != dos::kOk || file.Write(journal) != dos::kOk ||
+      file.Flush() != dos::kOk || file.Close() != dos::kOk ||
+      dos.Replace(whole_path, dbas_name + kJournalExtension) != dos::kOk) {
+    if (file.is_open()) file.Close();
+    dos.Erase(whole_path);
+    return false;
+  }
+  return RollBackJournal(dos, dbas_name) == Rollback::kRolledBack;
 }
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "store/journal.h"
 #include "store/operations.h"
 
 namespace store {
@@ -89,6 +90,8 @@ bool RecordScan::ReadBlock() {
   if (dos::Error e = file.Read(bytes); e != dos::kOk) {
     return Fail(BlocksOfData(parts_) ? op::kReadDataFile : op::kReadIndexFile, e);
   }
+  OverlayKept(db_, BlocksOfData(parts_) ? JournalledFile::kData : JournalledFile::kIndex, first,
+              bytes);
   block_first_ = first;
   block_count_ = count;
   return true;
@@ -136,9 +139,11 @@ const DataRecord& RecordScan::data() {
   if (parts_ != ScanParts::kIndexThenData || end_ != ScanEnd::kRunning) return data_;
   data_ = DataRecord{};
   std::array<uint8_t, kDataRecordBytes> bytes{};
-  if (dos::Error e = data_file_.ReadAt(static_cast<uint32_t>(slot_), bytes); e != dos::kOk) {
-    Fail(op::kReadDataFile, e);
-    return data_;
+  if (!ReadKept(db_, JournalledFile::kData, slot_, bytes)) {
+    if (dos::Error e = data_file_.ReadAt(static_cast<uint32_t>(slot_), bytes); e != dos::kOk) {
+      Fail(op::kReadDataFile, e);
+      return data_;
+    }
   }
   data_ = DecodeDataRecord(bytes);
   data_read_ = true;

@@ -16,6 +16,9 @@
 // click in a long operation); a stopped scan has visited whole blocks only, so what the caller
 // did with them is consistent. File failures are reported through the Database's reporter with
 // the store's operation numbers, as the record transfers report them, and end the scan.
+//
+// Inside an atomic group (store/journal.h) the scan sees the records the group has written
+// over slots the files hold; records it has appended are past the scan's end.
 #pragma once
 
 #include <cstdint>

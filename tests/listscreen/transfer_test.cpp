@@ -9,10 +9,12 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/dos/fault_drive.h"
 #include "session/joins.h"
 #include "shell/hand_off.h"
 #include "shell/state_file.h"
 #include "store/copy_records.h"
+#include "store/journal.h"
 #include "tests/listscreen/ops_fixture.h"
 #include "ui/colours.h"
 
@@ -185,6 +187,73 @@ TEST_F(TransferTest, StoppedCopyDeletesNothing) {
                     session_->tk().colours.BasicBackGround));
   EXPECT_TRUE(Live(0) && Live(1) && Live(3));
   ExpectSound();
+}
+
+// A transfer of 250 records with the source records deleted, cut by the power in the target's
+// second group or in the source's second deletion group: once the next program has opened
+// both and rolled their journals back, every record is in the target or still in the source
+// (whole groups in both), never in neither; the target commits before any deletion begins.
+TEST_F(TransferTest, ACutTransferLosesNoRecord) {
+  struct Case {
+    const char* name;
+    const char* journal;  // whose journal's third write (the second group's) the cut follows
+    std::size_t in_target;
+    int deleted;
+  };
+  const Case cases[] = {{"in the copy", "OUT.QDJ", 100, 0},
+                        {"in the deletion", "TEST.QDJ", 250, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    {
+      store::AtomicGroup group(*db_);
+      for (int i = 0; i < 250; ++i) Add(test_support::Numbered("bulk ", i), 1 + i % 28, 1);
+    }
+    marks_->ClearAll(items_->count);
+    std::vector<int> positions;
+    for (int p = 5; p <= 254; ++p) positions.push_back(p);
+    Mark(positions);
+    ASSERT_TRUE(store::CloseDatabase(*db_));
+    auto faults = std::make_shared<dos::FaultDrive>(temp_->machine->DriveOn('D'));
+    temp_->machine->Mount('D', faults);
+    ASSERT_TRUE(store::OpenDatabase(*db_, *temp_->shell));
+    faults->CutAfterWrite(3, c.journal);
+    session_->carried.transfer_destination = "D:\\OUT";
+    Keys({"Enter", "T", "'x"});
+
+    listscreen::TransferMarked(*session_, 1);
+
+    ASSERT_TRUE(faults->cut());
+    db_->index_file.Close();
+    db_->data_file.Close();
+    db_->claim_lock.Release();
+    temp_->machine->Mount('D', faults->inner());
+    for (const char* name : {"TEST", "OUT"}) {
+      store::Database next;
+      next.dos = temp_->machine.get();
+      next.reporter = temp_->shell;
+      store::SetDatabaseName(next, "D:\\", name);
+      ASSERT_TRUE(store::OpenDatabase(next, *temp_->shell)) << name;
+      ASSERT_TRUE(store::CloseDatabase(next)) << name;
+    }
+    const store::DatabaseImage out = Target();
+    const store::LoadedDatabase source = store::LoadDatabase(session_->dos, "D:\\TEST");
+    ASSERT_TRUE(source.readable);
+    EXPECT_TRUE(store::CheckImage(source.image).sound());
+    EXPECT_EQ(out.index.size(), c.in_target);
+    int deleted = 0;
+    for (int i = 0; i < 250; ++i) {
+      const std::string key = test_support::Numbered("bulk ", i);
+      const bool in_source =
+          source.image.index[static_cast<std::size_t>(4 + i)].status == store::kStatusLive;
+      bool in_target = false;
+      for (const store::IndexEntry& e : out.index) in_target = in_target || e.key.Get() == key;
+      EXPECT_TRUE(in_source || in_target) << key << " lost";
+      deleted += in_source ? 0 : 1;
+    }
+    EXPECT_EQ(deleted, c.deleted);
+  }
 }
 
 TEST_F(TransferTest, CancelLeavesEverythingAsItWas) {

@@ -354,9 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
 // reported, and the LookupFile on disk still says "in use".
 TEST_F(StoreTest, NthWriteOfAnAddFails) {
   const std::vector<int> expected = {
-      8,  8, 8,      // the journal: its header, the old tail's image, put on the disk
-      24, 4, 4,      // IndexEntry, DataRecord, old tail
-      24, 4, 8, 8};  // the commit: both files put on the disk, the look-up table written
+      8,  8,         // the journal, written whole and put on the disk
+      24, 4,         // the IndexEntry; the DataRecord and the old tail's, neighbours, in one
+      24, 4, 8, 8};  // both files put on the disk, the look-up table written and put there
   for (int n = 1; n <= static_cast<int>(expected.size()); ++n) {
     SCOPED_TRACE(n);
     std::filesystem::remove(HostFile("TEST.QDL"));

@@ -53,16 +53,15 @@ class Chains : public StoreTest {
   }
 };
 
-// What the rollback journal adds to an operation: the LookupFile's old bytes read once and
-// each before-image read; the journal's header and images written and put on the disk once
-// before the first record write, then the commit (both files and the LookupFile put on the disk,
-// the look-up table written).
-int JournalReads(int images) {
-  return 1 + images;
+// What an operation's commit costs, records kept in memory until then: the LookupFile's old
+// bytes read once and the before-images read in one run per file that holds some; then the
+// journal written and put on the disk, the records written in one run per file (for the
+// neighbouring slots of these cases), both files put on the disk, the look-up table written
+// and put on the disk.
+int CommitReads(int files_with_images) {
+  return 1 + files_with_images;
 }
-int JournalWrites(int images, int seals) {
-  return 1 + images + seals + 4;
-}
+constexpr int kCommitWrites = 2 + 2 + 2 + 2;
 
 TEST_F(Chains, FirstRecordIsHeadAndTailOfItsChain) {
   const int slot = Add("FIRST", 5, 3, 1994);
@@ -149,8 +148,8 @@ TEST_F(Chains, ChangingOnlyTheYearKeepsTheChainPosition) {
   db_.current.data.topic.Set("changed");
   io_.Reset();
   ASSERT_TRUE(store::ModifyRecord(db_, 1, db_.current));
-  EXPECT_EQ(io_.reads, 1 + JournalReads(2));
-  EXPECT_EQ(io_.writes, 2 + JournalWrites(2, 1));
+  EXPECT_EQ(io_.reads, 1 + CommitReads(2));
+  EXPECT_EQ(io_.writes, kCommitWrites);
   EXPECT_EQ(Walk(70), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Read(1).index.year, 1999);
   EXPECT_EQ(Read(1).data.topic.Get(), "changed");
@@ -312,8 +311,8 @@ struct BudgetCase {
   const char* name;
   std::function<void(Chains&)> prepare;  // leaves the operation's input in the CurrentRecord
   std::function<bool(Chains&)> run;
-  int reads, writes;  // of the operation's own records
-  int images, seals;  // records already in the files that it writes; journal flushes
+  int reads;   // the operation's own reads of records it has not written yet
+  int images;  // files holding records it writes over (0 to 2)
 };
 
 void PrintTo(const BudgetCase& c, std::ostream* os) {
@@ -322,14 +321,16 @@ void PrintTo(const BudgetCase& c, std::ostream* os) {
 
 class IoBudget : public Chains, public ::testing::WithParamInterface<BudgetCase> {};
 
-// The number of reads and writes of each operation, counted at the DOS layer.
+// The number of reads and writes of each operation, counted at the DOS layer: a record the
+// operation has written is read back from memory, and whatever it writes, the writes are those
+// of one commit.
 TEST_P(IoBudget, OperationsTouchOnlyTheirFixedRecords) {
   const BudgetCase& c = GetParam();
   c.prepare(*this);
   io_.Reset();
   ASSERT_TRUE(c.run(*this));
-  EXPECT_EQ(io_.reads, c.reads + JournalReads(c.images));
-  EXPECT_EQ(io_.writes, c.writes + JournalWrites(c.images, c.seals));
+  EXPECT_EQ(io_.reads, c.reads + CommitReads(c.images));
+  EXPECT_EQ(io_.writes, kCommitWrites);
   ExpectSound();
 }
 
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
     Store, IoBudget,
     ::testing::Values(
         BudgetCase{"AddToEmptyChainAtEnd", [](Chains& t) { t.Compose("A", 1, 1); }, AddComposed, 0,
-                   2, 0, 1},
+                   0},
         BudgetCase{"AddIntoFreedSlotAfterATail",
                    [](Chains& t) {
                      t.Add("A", 1, 1);
@@ -349,15 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
                      t.DeleteSlot(1);
                      t.Compose("C", 1, 1);
                    },
-                   AddComposed, 2, 3, 3, 1},
+                   AddComposed, 2, 2},
         BudgetCase{"ChangeKeepingTheDate",
                    [](Chains& t) {
                      t.Add("A", 1, 1);
                      t.Load(0);
                      t.db_.current.index.key.Set("CHANGED");
                    },
-                   [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2, 2,
-                   1},
+                   [](Chains& t) { return store::ModifyRecord(t.db_, 0, t.db_.current); }, 1, 2},
         BudgetCase{"ChangeOfDateFromMiddleToNonEmptyChain",
                    [](Chains& t) {
                      t.Add("A", 1, 1);
@@ -368,15 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
                      t.db_.current.index.day = 2;
                      t.db_.current.index.month = 2;
                    },
-                   [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 5, 5,
-                   1},
+                   [](Chains& t) { return store::ModifyRecord(t.db_, 1, t.db_.current); }, 4, 2},
         BudgetCase{"DeleteMiddleWithEightJoins",
                    [](Chains& t) {
                      for (int i = 0; i < 11; ++i) t.Add(test_support::Numbered("R", i), 3, 3);
                      for (int j = 2; j < 10; ++j) t.Join(1, j);
                      t.list_->current = 2;  // slot 1
                    },
-                   [](Chains& t) { return store::DeleteRecord(t.db_, *t.list_); }, 12, 12, 11, 1}),
+                   // The next neighbour's read comes from memory: the joins' step wrote it.
+                   [](Chains& t) { return store::DeleteRecord(t.db_, *t.list_); }, 11, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamageCase {

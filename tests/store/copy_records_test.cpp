@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "platform/dos/fault_drive.h"
+#include "store/journal.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/fault_sweep.h"
 
@@ -363,9 +364,11 @@ TEST_F(CopyTest, FailedWritePutsAnExistingTargetBackAsItWas) {
   for (int i = 0; i < 300; ++i) Add(test_support::Numbered("K", i), 1, 1 + i % 12);
   std::vector<int16_t> slots;
   for (int16_t s = 0; s < 304; ++s) slots.push_back(s);
-  // The second block of DataRecords, the record whose Next changes, the final LookupFile.
-  for (const auto& [suffix, n] : {std::pair{"OUT.QDD", 2}, std::pair{"OUT.QDD", 4},
-                                  std::pair{"OUT.QDI", 1}, std::pair{"OUT.QDL", 2}}) {
+  // Writes of the first group's commit, of the third's journal (two groups committed: the
+  // target is put back over them) and of the last LookupFile.
+  for (const auto& [suffix, n] :
+       {std::pair{"OUT.QDD", 2}, std::pair{"OUT.QDD", 4}, std::pair{"OUT.QDI", 1},
+        std::pair{"OUT.QDJ", 5}, std::pair{"OUT.QDL", 2}, std::pair{"OUT.QDL", 6}}) {
     MakeTarget("OUT", 5, {2});
     const auto before = Files("OUT");
     auto faults = Faults();
@@ -519,6 +522,77 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
                   as_before, as_after, part_written);
     }
   }
+}
+
+// A copy of 250 records into an existing target is written in groups of 100, each committed
+// with its LookupFile: a cut after any write of the target leaves, once the next opener has
+// rolled the target's journal back, the target as it was or with whole groups (Joins between
+// groups included once both records are there), and the source as it was.
+TEST_F(CopyTest, EveryCutOfALongCopyKeepsWholeGroupsInTheTarget) {
+  for (int i = 4; i < 250; ++i) Add(test_support::Numbered("K", i), 1 + i % 28, 1 + i % 12);
+  Join(10, {210, 120});
+  Join(120, {10});
+  Join(210, {10});
+  ExpectSound();
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  const auto source_before = Files("TEST");
+  std::vector<int16_t> slots;
+  for (int16_t s = 0; s < 250; ++s) slots.push_back(s);
+  MakeTarget("OUT", 5, {2});
+  const auto before = Files("OUT");
+
+  std::set<int> records_found;
+  int cuts = 0;
+  for (int k = 1;; ++k) {
+    ASSERT_LT(k, 500);
+    for (const char* ext : {".QDL", ".QDI", ".QDD", ".QDJ", ".QDU"})
+      std::filesystem::remove(HostFile(std::string("OUT") + ext));
+    MakeTarget("OUT", 5, {2});
+    store::Database source;
+    source.dos = machine_.get();
+    source.reporter = &reporter_;
+    store::SetDatabaseName(source, "D:\\", "TEST");
+    ASSERT_TRUE(store::OpenDatabase(source, dialog_));
+    auto faults = Faults();
+    faults->CutAfterWrite(k);  // only the target is written
+    const store::CopyResult result = store::CopyRecords(source, "D:\\OUT", slots);
+    const bool cut = faults->cut();
+    machine_->Mount('D', faults->inner());
+    source.index_file.Close();
+    source.data_file.Close();
+    source.claim_lock.Release();
+    if (!cut) {
+      ASSERT_TRUE(result.ok());
+      break;
+    }
+    SCOPED_TRACE(testing::PrintToString(k));
+    ++cuts;
+    EXPECT_FALSE(result.ok());
+    {
+      // The next program to open the target, as the main program does, rolls its journal back.
+      store::Database next;
+      next.dos = machine_.get();
+      next.reporter = &reporter_;
+      store::SetDatabaseName(next, "D:\\", "OUT");
+      ASSERT_TRUE(store::OpenDatabase(next, dialog_));
+      ASSERT_TRUE(store::CloseDatabase(next));
+    }
+    EXPECT_FALSE(HostExists("OUT.QDJ"));
+    const auto now = Files("OUT");
+    if (now == before) {
+      records_found.insert(5);
+    } else {
+      const int records = static_cast<int>(Sound("D:\\OUT").index.size());
+      EXPECT_TRUE(records == 105 || records == 205) << records;
+      records_found.insert(records);
+    }
+    // The source's records as they were (its LookupFile says it is claimed).
+    const auto source_now = Files("TEST");
+    EXPECT_TRUE(source_now.at(".QDI") == source_before.at(".QDI") &&
+                source_now.at(".QDD") == source_before.at(".QDD"));
+  }
+  EXPECT_EQ(records_found, (std::set<int>{5, 105, 205})) << cuts << " cuts";
+  std::printf("transfer of 250 records in groups of 100: %d cut points\n", cuts);
 }
 
 TEST(CopyMessages, EachFailureHasItsText) {

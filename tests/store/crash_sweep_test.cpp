@@ -238,7 +238,8 @@ void BulkDeleteSweep(int records, int every) {
     groups.push_back([=](ProgramRun& r) { delete_range(r, from, from + every); });
   }
   const SweepFigures figures = Sweep(records, whole, groups);
-  EXPECT_GT(figures.cut_points, records);
+  // Each commit's writes are cut points, however many records its group wrote.
+  EXPECT_GT(figures.cut_points, static_cast<int>(groups.size()));
   ::testing::Test::RecordProperty("cut_points", figures.cut_points);
   std::printf("bulk run of %d deletes in groups of %d: %d cut points, %d rolled back\n",
               records - 4, every, figures.cut_points, figures.rolled_back);
@@ -248,9 +249,9 @@ TEST(CrashSweep, EveryCutOfABulkRunKeepsWholeGroups) {
   BulkDeleteSweep(24, 5);
 }
 
-// The longer sweep (CTest label "long"): a bulk run in groups of the size the commands use.
+// The longer sweep (CTest label "long"): a bulk run of ten groups of the size the commands use.
 TEST(CrashSweep, DISABLED_LongSweepOfABulkRunInFullGroups) {
-  BulkDeleteSweep(230, store::AtomicGroup::kBulkGroup);
+  BulkDeleteSweep(1030, store::AtomicGroup::kBulkGroup);
 }
 
 // A journal left by a cut: a reader refuses the Database until a program that claims it has

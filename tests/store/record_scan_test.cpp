@@ -5,6 +5,7 @@
 #include <span>
 
 #include "store/index_entry.h"
+#include "store/journal.h"
 #include "store/operations.h"
 #include "store_fixture.h"
 #include "tests/support/numbered.h"
@@ -45,6 +46,30 @@ class RecordScanTest : public StoreTest {
     Open();
   }
 };
+
+// Inside an atomic group the records it has written are still only in memory: a scan begun
+// then sees them over what the files hold, in every block and for every way of reading.
+TEST_F(RecordScanTest, InsideAGroupSeesTheGroupsOwnWrites) {
+  const int slots[] = {1, store::kIndexScanBlock + 3, kSlots - 1};
+  store::AtomicGroup group(db_);
+  for (const int slot : slots) {
+    store::Record r = Read(slot);
+    r.index.key.Set("KEPT");
+    r.data.topic.Set("KEPT");
+    ASSERT_TRUE(store::WriteRecord(db_, slot, r));
+  }
+  for (const store::ScanParts parts :
+       {store::ScanParts::kIndex, store::ScanParts::kData, store::ScanParts::kIndexThenData}) {
+    SCOPED_TRACE(static_cast<int>(parts));
+    std::vector<int> kept;
+    for (store::RecordScan scan(db_, parts); scan.Next();) {
+      const bool key = parts != store::ScanParts::kData && scan.index().key.Get() == "KEPT";
+      const bool topic = parts != store::ScanParts::kIndex && scan.data().topic.Get() == "KEPT";
+      if (key || topic) kept.push_back(scan.slot());
+    }
+    EXPECT_EQ(kept, std::vector<int>(std::begin(slots), std::end(slots)));
+  }
+}
 
 TEST_F(RecordScanTest, VisitsEverySlotInOrderWhateverItReads) {
   for (const store::ScanParts parts :
