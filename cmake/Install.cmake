@@ -1,9 +1,10 @@
 # The install (cmake --install build --prefix DIR) and the Debian package (cpack -G DEB).
 #
-# The programs a user starts go to bin/, the ones the suite starts itself to lib/quilldex/, the
-# data files to share/quilldex/: the launcher finds the other two from its own directory
-# (dos::FindSuiteLayout), so no path of the build tree or of the prefix is compiled in. Beside
-# them the manual pages, the desktop entry and its icon where the desktop looks for them.
+# The programs a user starts go to bin/, the ones the suite starts itself (and the window module)
+# to lib/quilldex/, the data files to share/quilldex/: the launcher finds the other two from its
+# own directory (dos::FindSuiteLayout), so no path of the build tree or of the prefix is
+# compiled in. Beside them the manual pages, the desktop entry and its icon where the desktop
+# looks for them.
 include(GNUInstallDirs)
 
 set(QUILLDEX_USER_PROGRAMS quilldex qdini qdtrim qdreset qdrestor ynquery qdquery)
@@ -18,6 +19,8 @@ foreach(_program ${QUILLDEX_SUITE_PROGRAMS})
     install(TARGETS ${_program} RUNTIME DESTINATION lib/quilldex)
   endif()
 endforeach()
+# The window module, loaded by qdmain and qdini from the suite's lib directory.
+install(TARGETS quilldex-sdl LIBRARY DESTINATION lib/quilldex)
 
 set(_built ${CMAKE_BINARY_DIR}/data)
 install(FILES ${_built}/QUILLDEX.HLP ${_built}/QUILLDEX.DOC ${_built}/QDZIPBAK.BAT

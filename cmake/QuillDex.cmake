@@ -26,3 +26,13 @@ function(quilldex_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(benchmarks ${name})
 endfunction()
+
+# quilldex_window_program(TARGET): a program that opens a window. The window is the module
+# quilldex-sdl.so (platform/video), loaded only when asked for; the program exports to it the
+# device's shared parts, which the module does not hold.
+function(quilldex_window_program target)
+  set(_list ${CMAKE_SOURCE_DIR}/platform/video/window_module.exports)
+  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${_list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_list})
+  add_dependencies(${target} quilldex-sdl)
+endfunction()

@@ -1,5 +1,7 @@
 #include "ui/dialog.h"
 
+#include <algorithm>
+
 #include "ui/input.h"
 #include "ui/key_code.h"
 
@@ -17,6 +19,10 @@ Dialog::Dialog(Toolkit& tk, Rect box, Under under)
       restore_(under == Under::kRestore) {
   if (!restore_) return;
   const video::Framebuffer& fb = tk_.device.screen();
+  // Tens of thousands of pixels: one allocation, not one per doubling.
+  const int width = std::max(0, area_.x2 - area_.x1 + 1);
+  const int height = std::max(0, area_.y2 - area_.y1 + 1);
+  under_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = area_.y1; y <= area_.y2; ++y) {
     for (int x = area_.x1; x <= area_.x2; ++x) under_.push_back(fb.Pixel(x, y));
   }

@@ -96,6 +96,13 @@ struct Lookup {
   bool missing = false;
 };
 
+bool PrintableAscii(std::string_view name) {
+  for (const char c : name) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
 // Finds the entry for a DOS name in a directory of a drive (see the file comment).
 Lookup LookUpName(const Drive& drive, const DrivePath& dir, const std::string& dos_name, bool last,
                   bool for_create) {
@@ -115,11 +122,20 @@ Lookup LookUpName(const Drive& drive, const DrivePath& dir, const std::string& d
   }
   const std::string* best = nullptr;
   for (const std::string& name : names.value) {
-    // A name with characters the PC set lacks has no faithful DOS form ("日本" and "中国"
-    // would both read "??"), so only an exact match may reach it.
-    const std::string pc_name = Utf8ToCp437(name);
-    if (Cp437ToUtf8(pc_name) != name) continue;
-    if (!internal::EqualsIgnoreCase(pc_name, dos_name)) continue;
+    // A DOS form has at most as many characters as its name has bytes.
+    if (name.size() < dos_name.size()) continue;
+    // A printable ASCII name is its own DOS form. The others are converted: a directory on
+    // PATH holds thousands of names, and each outside program is looked for in every one of
+    // them at start-up.
+    if (PrintableAscii(name)) {
+      if (!internal::EqualsIgnoreCase(name, dos_name)) continue;
+    } else {
+      // A name with characters the PC set lacks has no faithful DOS form ("日本" and "中国"
+      // would both read "??"), so only an exact match may reach it.
+      const std::string pc_name = Utf8ToCp437(name);
+      if (Cp437ToUtf8(pc_name) != name) continue;
+      if (!internal::EqualsIgnoreCase(pc_name, dos_name)) continue;
+    }
     if (best == nullptr || name < *best) best = &name;
   }
   if (best != nullptr) {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/video/headless.h"
-#include "platform/video/sdl/create.h"
+#include "platform/video/window_module.h"
 
 namespace video {
 
@@ -10,7 +10,7 @@ std::unique_ptr<Device> CreateDevice(std::string_view title) {
   const char* backend = std::getenv("QUILLDEX_VIDEO");
   if (backend && std::string_view(backend) == "headless")
     return std::make_unique<HeadlessDevice>(automation::ProcessScript());
-  return sdl::CreateSdlDevice(title, automation::ProcessScript());
+  return CreateWindowDevice(title, automation::ProcessScript());
 }
 
 }  // namespace video

@@ -1,7 +1,8 @@
 // The suite installed into a temporary prefix, as `cmake --install build --prefix DIR` installs
 // it for a user, and run from there with no path of the build tree: the launcher must find
-// qdmain in lib/quilldex and the data files in share/quilldex, and the database program its help
-// file through C:\QUILLDEX\ as it does from the build.
+// qdmain in lib/quilldex and the data files in share/quilldex, the database program its help
+// file through C:\QUILLDEX\ as it does from the build, and the graphical programs their window
+// module in lib/quilldex.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -86,6 +87,31 @@ TEST_F(InstalledSuite, LauncherRunsTheInstalledSuiteAndTheRecordIsKept) {
   ASSERT_TRUE(get.ok);
   EXPECT_TRUE(ShowsText(get, 208, 92, HelpLine(Installed("share/quilldex/QUILLDEX.HLP"), 3, 0), 8,
                         kBoxFace));
+}
+
+// The graphical programs find the window module in lib/quilldex, from bin/ and from
+// lib/quilldex alike: asked for a window where there is no display, each gets as far as SDL,
+// which says why it cannot open one.
+TEST_F(InstalledSuite, GraphicalProgramsLoadTheInstalledWindowModule) {
+  ASSERT_TRUE(fs::exists(Installed("lib/quilldex/quilldex-sdl.so")));
+  unset_ = {"QUILLDEX_LAUNCHER", "QUILLDEX_VIDEO", "DISPLAY", "WAYLAND_DISPLAY"};
+  env_["SDL_VIDEODRIVER"] = "no-such-driver";
+  const struct {
+    const char* program;  // below the prefix
+    std::vector<std::string> args;
+  } cases[] = {
+      {"bin/qdini", {"D:\\"}},
+      {"lib/quilldex/qdmain", {"D:\\TEST", kLaunch}},
+  };
+  for (const auto& c : cases) {
+    const test_support::Script lines{(root_ / "script").string(), ""};
+    const ProcessRun run = test_support::RunProgram(
+        Installed(c.program).string(), c.args,
+        {.cwd = (root_ / "d").string(), .env = env_, .unset = unset_, .script = lines});
+    EXPECT_EQ(run.exit_code, 1) << c.program << ": " << run.out;
+    EXPECT_NE(run.out.find("no-such-driver"), std::string::npos) << c.program << ": " << run.out;
+    EXPECT_EQ(run.out.find("window module"), std::string::npos) << c.program << ": " << run.out;
+  }
 }
 
 // Every program in bin/ has its manual page and every page its program: the pages come from one

@@ -1,4 +1,5 @@
-// The SDL2 window device, for CreateDevice (this header keeps SDL out of its includers).
+// The SDL2 window device, for the window module's entry point (this header keeps SDL out of its
+// includers).
 #pragma once
 
 #include <memory>
