@@ -116,6 +116,35 @@ bool ReportCorrupt(Database& db) {
   return false;
 }
 
+namespace {
+
+// The two files' lengths in records must agree, and records beyond 32,000 could not all be
+// named by a slot: such files are as damaged as files of different lengths. Sound lengths give
+// the slot count. A length that cannot be asked is reported, and `reported` keeps what the
+// report returned.
+enum class FileLengths { kSound, kDamaged, kReported };
+
+FileLengths MeasureFiles(Database& db, bool& reported) {
+  const dos::Result<uint32_t> data_records = db.data_file.SizeInRecords();
+  if (!data_records.ok()) {
+    reported = ReportFailure(db, op::kReadDataFile, data_records.error);
+    return FileLengths::kReported;
+  }
+  const dos::Result<uint32_t> index_records = db.index_file.SizeInRecords();
+  if (!index_records.ok()) {
+    reported = ReportFailure(db, op::kReadIndexFile, index_records.error);
+    return FileLengths::kReported;
+  }
+  if (data_records.value != index_records.value ||
+      data_records.value > static_cast<uint32_t>(kMaxSlots)) {
+    return FileLengths::kDamaged;
+  }
+  db.slot_count = static_cast<int>(data_records.value);
+  return FileLengths::kSound;
+}
+
+}  // namespace
+
 bool IsStoredSlot(const Database& db, int slot) {
   return slot >= 0 && slot < db.slot_count && slot < kNone;
 }
@@ -262,20 +291,18 @@ bool OpenFiles(Database& db) {
     return ReportFailure(db, op::kOpenIndexFile, e);
   }
   db.open = true;
-  const dos::Result<uint32_t> data_records = db.data_file.SizeInRecords();
-  if (!data_records.ok()) return ReportFailure(db, op::kReadDataFile, data_records.error);
-  const dos::Result<uint32_t> index_records = db.index_file.SizeInRecords();
-  if (!index_records.ok()) return ReportFailure(db, op::kReadIndexFile, index_records.error);
-  // Records beyond 32,000 could not all be named by a slot: such files are as damaged as
-  // files of different lengths.
-  if (data_records.value != index_records.value ||
-      data_records.value > static_cast<uint32_t>(kMaxSlots)) {
-    // Left not in use, so that the next open meets the same damage, not "in use".
-    db.lookup.in_use = kNone;
-    if (!WriteLookup(db)) return false;
-    return ReportCorrupt(db);
+  bool reported = false;
+  switch (MeasureFiles(db, reported)) {
+    case FileLengths::kReported:
+      return reported;
+    case FileLengths::kDamaged:
+      // Left not in use, so that the next open meets the same damage, not "in use".
+      db.lookup.in_use = kNone;
+      if (!WriteLookup(db)) return false;
+      return ReportCorrupt(db);
+    case FileLengths::kSound:
+      break;
   }
-  db.slot_count = static_cast<int>(data_records.value);
   return true;
 }
 
@@ -356,20 +383,20 @@ bool SaveClaimedDatabase(Database& db) {
   db.created = false;
   db.lookup.in_use = kInUse;
   if (!WriteLookup(db)) return false;
-  const dos::Result<uint32_t> data_records = db.data_file.SizeInRecords();
-  if (!data_records.ok()) return ReportFailure(db, op::kReadDataFile, data_records.error);
-  const dos::Result<uint32_t> index_records = db.index_file.SizeInRecords();
-  if (!index_records.ok()) return ReportFailure(db, op::kReadIndexFile, index_records.error);
-  if (data_records.value != index_records.value ||
-      data_records.value > static_cast<uint32_t>(kMaxSlots)) {
-    // Left as a reopen leaves such files: not in use and not claimed, so that the next open
-    // meets the same damage, not "in use".
-    db.lookup.in_use = kNone;
-    if (!WriteLookup(db)) return false;
-    db.claim_lock.Release();
-    return ReportCorrupt(db);
+  bool reported = false;
+  switch (MeasureFiles(db, reported)) {
+    case FileLengths::kReported:
+      return reported;
+    case FileLengths::kDamaged:
+      // Left as a reopen leaves such files: not in use and not claimed, so that the next open
+      // meets the same damage, not "in use".
+      db.lookup.in_use = kNone;
+      if (!WriteLookup(db)) return false;
+      db.claim_lock.Release();
+      return ReportCorrupt(db);
+    case FileLengths::kSound:
+      break;
   }
-  db.slot_count = static_cast<int>(data_records.value);
   return true;
 }
 
