@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "config/settings.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "platform/video/headless.h"
 #include "settings_editor/colors_panel.h"
 #include "settings_editor/editor_layout.h"
@@ -187,6 +189,7 @@ TEST_F(SessionTest, PanelSessionsSaveTheirChanges) {
   }
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(SessionTest, ARefusedSaveKeepsTheWorkingCopyForTheNextTry) {
   const std::string old = "[QuillDex]\r\nTextColor=Red\r\n";
   WriteIni(old);
@@ -199,6 +202,7 @@ TEST_F(SessionTest, ARefusedSaveKeepsTheWorkingCopyForTheNextTry) {
   EXPECT_EQ(result.beeps, 1);  // the report
   EXPECT_EQ(ReadIni(), DefaultsWith({{3, "DateStyle=US"}, {22, "TextColor=Red"}}));
 }
+#endif
 
 // The window's close button (or a signal) ends the editor at once, as the database program
 // ends: no question can be answered once the end is asked for, so nothing is saved, the file

@@ -13,9 +13,13 @@
 #include <set>
 #include <tuple>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "tests/store/store_fixture.h"
+#if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#endif
 
 namespace {
 
@@ -90,11 +94,13 @@ class CopyTest : public storetest::StoreTest {
     return loaded.image;
   }
 
+#if QUILLDEX_FAULT_LAYER
   std::shared_ptr<dos::FaultDrive> Faults() {
     auto faults = std::make_shared<dos::FaultDrive>(machine_->DriveOn('D'));
     machine_->Mount('D', faults);
     return faults;
   }
+#endif
 };
 
 TEST_F(CopyTest, NewTargetGetsTheRecordsWithJoinsRenumberedOrDropped) {
@@ -359,6 +365,7 @@ TEST_F(CopyTest, FortyFourCharactersNameATarget) {
 
 // --- failures part way ------------------------------------------------------------------------
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(CopyTest, FailedWritePutsAnExistingTargetBackAsItWas) {
   for (int i = 0; i < 300; ++i) Add(test_support::Numbered("K", i), 1, 1 + i % 12);
   std::vector<int16_t> slots;
@@ -415,6 +422,7 @@ TEST_F(CopyTest, PowerCutAfterTheClaimLeavesTheTargetClaimedAndOtherwiseUnchange
       std::span<const uint8_t, store::kLookupBytes>(after.at(".QDL").data(), store::kLookupBytes));
   EXPECT_EQ(lookup.in_use, store::kInUse);
 }
+#endif
 
 TEST_F(CopyTest, TargetIsClaimedOnDiskWhileTheCopyRuns) {
   for (bool existing : {false, true}) {
@@ -444,6 +452,7 @@ TEST_F(CopyTest, TargetIsClaimedOnDiskWhileTheCopyRuns) {
   }
 }
 
+#if QUILLDEX_FAULT_LAYER
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of a copy into an existing
 // and into a new target: a fault is a failure with its message, never a copy said to be whole,
 // and leaves the target as it was (or gone, when new) or as the copy made it; only a power cut
@@ -520,6 +529,7 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
     }
   }
 }
+#endif
 
 TEST(CopyMessages, EachFailureHasItsText) {
   EXPECT_EQ(store::CopyFailureMessage(CopyFailure::kSomeFilesMissing),
