@@ -1,10 +1,15 @@
 # Helpers shared by every subsystem's CMakeLists.
 
-# quilldex_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
-# Every test runs headless and never waits on a terminal. Tests find the built programs through
-# QUILLDEX_BUILD_BIN_DIR and the source tree through QUILLDEX_SOURCE_DIR (compile definitions).
+# quilldex_test(NAME SOURCES... [FAULT_SOURCES...] LIBS ...): a GoogleTest binary registered
+# with CTest. FAULT_SOURCES need the DOS layer's fault layer and are built only with it
+# (QUILLDEX_FAULT_LAYER). Every test runs headless and never waits on a terminal. Tests find the
+# built programs through QUILLDEX_BUILD_BIN_DIR and the source tree through QUILLDEX_SOURCE_DIR
+# (compile definitions).
 function(quilldex_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;FAULT_SOURCES;LIBS" ${ARGN})
+  if(QUILLDEX_FAULT_LAYER)
+    list(APPEND T_SOURCES ${T_FAULT_SOURCES})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

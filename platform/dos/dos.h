@@ -82,7 +82,13 @@ struct FileChannel {
   DrivePath path;
   std::string name;  // the drive's name of the file
   std::unique_ptr<DriveFile> file;
+#if QUILLDEX_FAULT_LAYER
   Error Report(IoOp op) const;
+#else
+  static constexpr Error Report(IoOp /*op*/) {
+    return kOk;
+  }
+#endif
 };
 }  // namespace internal
 
@@ -210,13 +216,17 @@ class Machine {
   Error SetUpPrefix(const std::string& bin_dir, const std::string& lib_dir,
                     const std::string& data_dir);
 
-  // --- test support ---------------------------------------------------------------------
+#if QUILLDEX_FAULT_LAYER
+  // --- test support (the fault layer, drive.h) ---------------------------------------------
   // Sees every operation on every drive of this machine before it runs, with the drive's name
   // of its file (the host path on a host drive); see IoOp in drive.h for what is reported.
   // Return kOk to let it run, or a DOS error to make it fail with that error. It comes before
   // the drive's own Admit (a FaultDrive's rules): an operation it refuses is not counted there.
-  void SetIoHook(IoHook hook) { io_hook_ = std::move(hook); }
+  void SetIoHook(IoHook hook) {
+    io_hook_ = std::move(hook);
+  }
   Error CheckHook(IoOp op, const std::string& host_path) const;  // calls the hook
+#endif
 
  private:
   friend class File;
@@ -225,8 +235,16 @@ class Machine {
   friend struct internal::FileChannel;
   struct Resolved;  // platform/dos/private/resolve.h
   Error Resolve(std::string_view dos_path, bool for_create, Resolved& out) const;
-  // Reports an operation to the hook and then to the drive.
+  // Reports an operation to the hook and then to the drive; without the fault layer nobody
+  // listens, and the call costs nothing.
+#if QUILLDEX_FAULT_LAYER
   Error Report(Drive& drive, IoOp op, const DrivePath& path, const std::string& name) const;
+#else
+  static constexpr Error Report(Drive& /*drive*/, IoOp /*op*/, const DrivePath& /*path*/,
+                                const std::string& /*name*/) {
+    return kOk;
+  }
+#endif
   // The host directory a child starts in: that of the current DOS directory.
   Result<std::string> ChildDirectory() const;
   // For File and TextFile: resolves, reports op, opens (or creates) the file.
@@ -240,7 +258,9 @@ class Machine {
   std::map<char, std::vector<std::string>> current_host_;  // the same as host names
   char current_drive_ = 'C';
   std::optional<DateTime> fixed_clock_;
+#if QUILLDEX_FAULT_LAYER
   IoHook io_hook_;
+#endif
 };
 
 // A DOS file of fixed-size records (record_size 1 = bytes). Closed by Close() or the destructor.

@@ -16,6 +16,11 @@
 // reported to the drive through Admit before it runs; the calls a drive gets afterwards to
 // carry it out are not reported again. That is where faults are injected: a FaultDrive counts
 // and refuses operations there, as programs see them, not as the host sees them.
+//
+// The fault layer (FaultDrive, Admit, the Machine's I/O hook) is there only in a build with
+// QUILLDEX_FAULT_LAYER on (the CMake option of the same name, on by default, which the tests
+// that inject faults need); a build without it reports nothing and checks nothing on the way
+// to the host.
 #pragma once
 
 #include <cstdint>
@@ -57,9 +62,11 @@ enum class IoOp {
   ChangeDir,
   Lock
 };
+#if QUILLDEX_FAULT_LAYER
 // Sees an operation before it runs, with the drive's name of its file (NameOf): kOk lets it
 // run, a DOS error makes it fail with that error.
 using IoHook = std::function<Error(IoOp op, const std::string& name)>;
+#endif
 
 using DrivePath = std::vector<std::string>;  // empty: the root
 
@@ -138,7 +145,11 @@ class Drive {
   virtual Result<EntryInfo> Describe(const DrivePath& path) const = 0;
 
   // --- operations (each reported to Admit first by the Machine) ---------------------------
-  virtual Error Admit(IoOp /*op*/, const DrivePath& /*path*/) { return kOk; }
+#if QUILLDEX_FAULT_LAYER
+  virtual Error Admit(IoOp /*op*/, const DrivePath& /*path*/) {
+    return kOk;
+  }
+#endif
   // An existing file (or a symbolic link to one); a directory gives kAccessDenied. Errors
   // fall back to kAccessDenied.
   virtual Result<std::unique_ptr<DriveFile>> Open(const DrivePath& path, OpenMode mode) = 0;

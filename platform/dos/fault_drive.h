@@ -36,6 +36,10 @@
 // what it refuses is not counted. The layer is safe to share between threads and machines.
 #pragma once
 
+#if !QUILLDEX_FAULT_LAYER
+#error "the fault layer is compiled out of this build (QUILLDEX_FAULT_LAYER=OFF)"
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>

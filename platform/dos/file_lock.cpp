@@ -30,8 +30,10 @@ Error FileLock::LockDirectoryOf(Machine& dos, std::string_view dos_path) {
   Release();
   DrivePath directory = r.path;
   if (!directory.empty()) directory.pop_back();
+#if QUILLDEX_FAULT_LAYER
   const std::string name = r.drive->NameOf(directory);
   if (const Error e = dos.Report(*r.drive, IoOp::Lock, directory, name); e != kOk) return e;
+#endif
   Result<std::unique_ptr<DriveLock>> taken = r.drive->Lock(directory, /*wait=*/true);
   if (!taken.ok()) return taken.error;
   lock_ = std::move(taken.value);

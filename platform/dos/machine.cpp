@@ -266,6 +266,7 @@ std::shared_ptr<Drive> Machine::DriveOn(char drive) const {
   return it == drives_.end() ? nullptr : it->second;
 }
 
+#if QUILLDEX_FAULT_LAYER
 Error Machine::CheckHook(IoOp op, const std::string& host_path) const {
   return io_hook_ ? io_hook_(op, host_path) : kOk;
 }
@@ -280,6 +281,7 @@ Error FileChannel::Report(IoOp op) const {
   return machine->Report(*drive, op, path, name);
 }
 }  // namespace internal
+#endif
 
 bool Machine::DriveExists(char drive) const {
   return drives_.contains(UpperDrive(drive));

@@ -154,14 +154,17 @@ TEST_F(SettingsFile, UncreatableFileLeavesTheDefaults) {
   EXPECT_EQ(settings, Settings{});
   EXPECT_FALSE(std::filesystem::exists(D("NOPE")));
 
+#if QUILLDEX_FAULT_LAYER
   // A read-only disk: creation is refused.
   dos().SetIoHook([](dos::IoOp op, const std::string&) {
     return op == dos::IoOp::Create ? dos::kAccessDenied : dos::kOk;
   });
   EXPECT_EQ(config::ReadSettingsFile(dos(), "D:\\QDMAIN.EXE", settings), dos::kAccessDenied);
   EXPECT_EQ(settings, Settings{});
+#endif
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(SettingsFile, HalfWrittenDefaultFileIsNotLeftBehind) {
   dos().SetIoHook([](dos::IoOp op, const std::string&) {
     return op == dos::IoOp::Write ? dos::kDiskWrite : dos::kOk;
@@ -171,6 +174,7 @@ TEST_F(SettingsFile, HalfWrittenDefaultFileIsNotLeftBehind) {
   EXPECT_EQ(settings, Settings{});
   EXPECT_FALSE(std::filesystem::exists(D("QUILLDEX.INI")));
 }
+#endif
 
 // Each case: the file's bytes and what must differ from the defaults afterwards.
 struct FileCase {

@@ -109,14 +109,18 @@ TEST_F(PanelTest, StepReadsOnlyTheRecordAndItsJoinsAndRedrawsOnlyWhatChanged) {
   device_->screen().PutPixel(215, 96, ui::colour::kLightMagenta);
   device_->screen().PutPixel(440, 146, ui::colour::kLightMagenta);  // inside the Key's area
 
+#if QUILLDEX_FAULT_LAYER
   int reads = 0;
   machine_->SetIoHook([&](dos::IoOp op, const std::string&) {
     if (op == dos::IoOp::Read) ++reads;
     return dos::kOk;
   });
+#endif
   StepItem(*ctx_, Direction::kNext);
   EXPECT_EQ(CurrentItemSlot(*ctx_), b);
+#if QUILLDEX_FAULT_LAYER
   EXPECT_EQ(reads, 3);  // IndexEntry and DataRecord of b, the DataRecord of c
+#endif
   EXPECT_EQ(Pixel(215, 96), ui::colour::kLightMagenta);
   EXPECT_EQ(Pixel(440, 146), C().BasicBackGround);
 }

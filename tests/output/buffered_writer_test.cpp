@@ -7,17 +7,22 @@
 #include <memory>
 #include <string>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "platform/dos/memory_drive.h"
 
 namespace {
 
 class BufferedWriterTest : public ::testing::Test {
  protected:
-  BufferedWriterTest() : dos_(dos::HostEnvironment{}, {{'M', faults_}}) {}
   std::shared_ptr<dos::MemoryDrive> memory_ = std::make_shared<dos::MemoryDrive>();
+#if QUILLDEX_FAULT_LAYER
   std::shared_ptr<dos::FaultDrive> faults_ = std::make_shared<dos::FaultDrive>(memory_);
-  dos::Machine dos_;
+  dos::Machine dos_{dos::HostEnvironment{}, { { 'M', faults_ } }};
+#else
+  dos::Machine dos_{dos::HostEnvironment{}, {{'M', memory_}}};
+#endif
 };
 
 TEST_F(BufferedWriterTest, WritesInPiecesOfTheBufferAndKeepsEveryByteInOrder) {
@@ -30,15 +35,18 @@ TEST_F(BufferedWriterTest, WritesInPiecesOfTheBufferAndKeepsEveryByteInOrder) {
     expected += line;
     expected += "\r\n";
   }
+#if QUILLDEX_FAULT_LAYER
   const int writes_before_finish = faults_->count(dos::IoOp::Write);
   EXPECT_EQ(static_cast<size_t>(writes_before_finish),
             expected.size() / output::BufferedWriter::kBufferBytes);
   EXPECT_EQ(writer.bytes_written(),
             writes_before_finish * uint64_t{output::BufferedWriter::kBufferBytes});
+#endif
   ASSERT_EQ(writer.Finish(), dos::kOk);
   EXPECT_EQ(memory_->FileContents("OUT.LST"), expected);
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(BufferedWriterTest, AFailedWriteIsReportedAgainAndNothingFollowsIt) {
   output::BufferedWriter writer;
   ASSERT_EQ(writer.Create(dos_, "M:\\OUT.LST"), dos::kOk);
@@ -50,6 +58,7 @@ TEST_F(BufferedWriterTest, AFailedWriteIsReportedAgainAndNothingFollowsIt) {
   EXPECT_EQ(writer.Finish(), dos::kDiskWrite);
   EXPECT_EQ(memory_->FileContents("OUT.LST")->size(), piece.size());
 }
+#endif
 
 TEST_F(BufferedWriterTest, AbandonLeavesOnlyWhatWasAlreadyWritten) {
   output::BufferedWriter writer;

@@ -9,9 +9,13 @@
 
 #include "output/listing_text.h"
 #include "output/listing_writer.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "tests/output/listing_fixture.h"
+#if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#endif
 #include "tests/support/numbered.h"
 #include "ui/input.h"
 
@@ -292,6 +296,7 @@ TEST_F(ListingFileTest, AKeyDuringALongListingEndsItWithTheTrailer) {
   EXPECT_TRUE(bytes.ends_with(RecordRule("  200") + "\r\n    \f\r\n    \x1a\r\n"));
 }
 
+#if QUILLDEX_FAULT_LAYER
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of a FULL listing into
 // its file and the Database's: a fault that made something fail is reported once and the
 // listing ends failed, never with the trailer of a whole listing unless only the close
@@ -358,5 +363,6 @@ TEST_F(ListingFileTest, FileFailuresAreReportedWithTheirOperationNumbers) {
   // Nothing half written was handed out as done: the failed write left no trailer behind.
   EXPECT_FALSE(ReadHostFile("TEST.LST").ends_with("\x1a\r\n"));
 }
+#endif
 
 }  // namespace

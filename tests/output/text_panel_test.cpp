@@ -11,7 +11,9 @@
 
 #include "output/listing_programs.h"
 #include "output/listing_writer.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "tests/output/listing_fixture.h"
 #include "tests/support/numbered.h"
 #include "tests/support/queued_keys.h"
@@ -77,6 +79,7 @@ TEST_F(PrintTest, AFailedPrintIsReportedAndTheCopyStillErased) {
   EXPECT_TRUE(s().tk().graphics_open);
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(PrintTest, ACopyThatCannotBeWrittenIsNeverPrinted) {
   auto faults = std::make_shared<dos::FaultDrive>(s().dos.DriveOn('D'));
   s().dos.Mount('D', faults);
@@ -88,6 +91,7 @@ TEST_F(PrintTest, ACopyThatCannotBeWrittenIsNeverPrinted) {
   EXPECT_FALSE(fs::exists(PrinterFile("printed")));
   EXPECT_FALSE(fs::exists(HostFile("TEST.QD$")));
 }
+#endif
 
 TEST_F(PrintTest, ANameWithABlankReachesThePrinterAsOneArgument) {
   // A host directory with a blank in it, reached through the drive letter.

@@ -122,6 +122,7 @@ TEST_P(FilesTest, WrongModeAndClosedFileErrors) {
   EXPECT_EQ(Get("F.BIN"), "zzzz");
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_P(FilesTest, HookSeesEveryOperationOnceAndInjectsFaults) {
   std::map<IoOp, int> counts;
   int writes_to_fail = 2;  // the second write fails as if the disk were full
@@ -213,6 +214,7 @@ TEST_P(FilesTest, PositionedTransfersAndReplaceLeaveWhatSeekReadWriteAndCreateWo
     dos_.SetIoHook(nullptr);
   }
 }
+#endif
 
 TEST_P(FilesTest, TextLinesAcceptEveryLineEndAndStopAtEndOfFileMark) {
   // A CR LF split over the reader's 4096-byte chunks is still one line end.

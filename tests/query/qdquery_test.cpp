@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "query/run_query.h"
 #include "retrieval/get_panel.h"
 #include "retrieval/search_panel.h"
@@ -19,7 +21,9 @@
 #include "store/chains.h"
 #include "store/check.h"
 #include "store/journal.h"
+#if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#endif
 #include "tests/support/queued_keys.h"
 #include "tests/support/session_fixture.h"
 #include "tests/support/temp_files.h"
@@ -374,6 +378,7 @@ TEST_F(QdQueryTest, AnImportIsRefusedWhileAnotherProgramHasTheDatabase) {
   store::CloseDatabase(s.db);
 }
 
+#if QUILLDEX_FAULT_LAYER
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of an import of three
 // records: a run the fault reached fails with the store's report (its operation number) or
 // the file's, or imports every record; what the files then hold is counted.
@@ -428,6 +433,7 @@ TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
                 test_support::FaultName(fault), trials, failed, olds, news, part_written);
   }
 }
+#endif
 
 // Hostile names as the Database and as the import file: each run ends with its message,
 // nothing the shell syntax would run is run, and no file anywhere is made or changed.

@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "config/text.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "retrieval/export_dialog.h"
 #include "store/chains.h"
+#if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#endif
 #include "tests/support/numbered.h"
 #include "tests/support/queued_keys.h"
 #include "tests/support/session_fixture.h"
@@ -253,6 +257,7 @@ TEST_F(ExportTest, LongExportsWriteWhatEachRecordWrites) {
             500);
 }
 
+#if QUILLDEX_FAULT_LAYER
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of an export's file: each
 // is reported once with the export's operation (37 creating, 39 writing, 38 closing) and the
 // export says it failed. The Database, read through files opened before, is not touched.
@@ -343,6 +348,7 @@ TEST_F(ExportTest, DiskFailuresAreReportedAndStopTheExport) {
   EXPECT_EQ(shell().operations, std::vector<int>{39});
   faults->Clear();
 }
+#endif
 
 TEST_F(ExportTest, ReadOnlyTargetIsRefusedAndKeptUntouched) {
   AddTheRecords();
@@ -454,6 +460,7 @@ TEST_F(ExportTest, DialogClicksToggleBoxesButNotAll) {
   EXPECT_EQ(Contents("TEST.CSV"), "\"T\x01\xe9\"\r\n\"T2\"\r\n");
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(ExportTest, DialogFailureAsksForTheWholeScreen) {
   AddTheRecords();
   auto faults = std::make_shared<dos::FaultDrive>(s().dos.DriveOn('D'));
@@ -464,5 +471,6 @@ TEST_F(ExportTest, DialogFailureAsksForTheWholeScreen) {
   EXPECT_TRUE(out.redraw_whole);
   EXPECT_EQ(shell().operations, std::vector<int>{37});
 }
+#endif
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "store/chains.h"
 #include "tests/support/numbered.h"
 #include "tests/support/session_fixture.h"
@@ -256,6 +258,7 @@ TEST_F(PickListTest, FileFailuresAreReportedWithThePickListOperations) {
   std::filesystem::create_directory(HostFile(".PLT"));
   EXPECT_TRUE(Compile(PickKind::kTopic).failed);
   EXPECT_EQ(ts_.shell->operations, std::vector<int>{retrieval::pick_op::kOpen});
+#if QUILLDEX_FAULT_LAYER
   // A full disk as the list is written.
   ts_.shell->operations.clear();
   auto faults = std::make_shared<dos::FaultDrive>(ts_.machine->DriveOn('D'));
@@ -263,6 +266,7 @@ TEST_F(PickListTest, FileFailuresAreReportedWithThePickListOperations) {
   faults->FailNth(dos::IoOp::Write, 1, dos::kDiskWrite, ".PLK");
   EXPECT_TRUE(Compile(PickKind::kKey).failed);
   EXPECT_EQ(ts_.shell->operations, std::vector<int>{retrieval::pick_op::kWrite});
+#endif
 }
 
 TEST_F(PickListTest, TheReaderCountsWholeRecordsAndTakesAtMostSixteenCharacters) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "platform/video/headless.h"
 #include "retrieval/pick_compile_panel.h"
 #include "retrieval/pick_list.h"
@@ -172,6 +174,7 @@ TEST_F(PickPanelsTest, TheHelpPagesWrapAndClose) {
             std::vector<std::string>{"TWO"});
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(PickPanelsTest, OpeningOrClosingFailuresEndTheSearchPanelAsCancelled) {
   WritePickList(".PLK", {"ONE"});
   auto faults = std::make_shared<dos::FaultDrive>(ts_.machine->DriveOn('D'));
@@ -198,5 +201,6 @@ TEST_F(PickPanelsTest, OpeningOrClosingFailuresEndTheSearchPanelAsCancelled) {
   EXPECT_EQ(ts_.shell->operations, std::vector<int>{retrieval::pick_op::kRead});
   EXPECT_EQ(device_.beeps, 1);
 }
+#endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/chains.h"
+#include "tests/support/fault_layer.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -41,10 +42,12 @@ class RetrievalTest : public ::testing::Test {
     host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
     host.working_directory = (root_ / "d").string();
     machine_ = std::make_unique<dos::Machine>(host);
+#if QUILLDEX_FAULT_LAYER
     machine_->SetIoHook([this](dos::IoOp op, const std::string& path) {
       if (op == dos::IoOp::Read && path.ends_with(".QDI")) ++index_reads_;
       return dos::kOk;
     });
+#endif
     db_.dos = machine_.get();
     db_.reporter = &reports_;
     store::SetDatabaseName(db_, "D:\\", "TEST");
@@ -113,6 +116,7 @@ TEST_F(RetrievalTest, NothingFoundBringsThePreviousListBack) {
 }
 
 TEST_F(RetrievalTest, KeyScanReadsTheIndexFileInBlocks) {
+  QUILLDEX_NEEDS_FAULT_LAYER();
   std::vector<Rec> many(2300, Rec{"K"});
   many[1099].key = "LAST OF BLOCK 1";
   many[1100].key = "FIRST OF BLOCK 2";
@@ -125,6 +129,7 @@ TEST_F(RetrievalTest, KeyScanReadsTheIndexFileInBlocks) {
   EXPECT_EQ(Items(), (std::vector<int16_t>{1100}));
 }
 
+#if QUILLDEX_FAULT_LAYER
 // A failed open or read of the IndexFile during a scan is reported with its number (21, 23)
 // and the scan stops, finding nothing. (After a fatal report the store refuses every further
 // call, hence one Database per case.)
@@ -151,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(OpenAndRead, KeyScanFailure,
                          ::testing::Values(ScanFault{dos::IoOp::Open, 21},
                                            ScanFault{dos::IoOp::Read, 23}),
                          [](const auto& info) { return std::to_string(info.param.reported); });
+#endif
 
 TEST_F(RetrievalTest, RecordRangeFetch) {
   Add(std::vector<Rec>(20, Rec{"R"}));

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "config/settings.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "settings_editor/settings_io.h"
 #include "settings_editor/working_copy.h"
 #include "tests/settings_editor/editor_fixture.h"
+#if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#endif
 
 namespace qdini_test {
 namespace {
@@ -198,6 +202,7 @@ TEST_F(LoadTest, LineBreaksInATextNeverReachTheFile) {
 
 using SaveTest = EditorFixture;
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(SaveTest, ASaveCutShortLeavesTheOldFileWhole) {
   const std::string old = std::string(kHeader) + "TextColor=Red\r\n";
   for (int cut_after = 1; cut_after <= 44; cut_after += 43) {
@@ -271,6 +276,7 @@ TEST_F(SaveTest, AFileThatMayNotBeWrittenIsRefusedUnchanged) {
   EXPECT_EQ(ReadIni(), old);
   EXPECT_FALSE(HasWorkFile());
 }
+#endif
 
 TEST_F(SaveTest, AReadOnlyFileOnTheHostIsRefusedUnchanged) {
   if (::geteuid() == 0) GTEST_SKIP() << "file modes do not hold for root";

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "config/settings.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "platform/quit/quit.h"
 #include "platform/video/headless.h"
 #include "settings_editor/colors_panel.h"
@@ -188,6 +190,7 @@ TEST_F(SessionTest, PanelSessionsSaveTheirChanges) {
   }
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(SessionTest, ARefusedSaveKeepsTheWorkingCopyForTheNextTry) {
   const std::string old = "[QuillDex]\r\nTextColor=Red\r\n";
   WriteIni(old);
@@ -200,6 +203,7 @@ TEST_F(SessionTest, ARefusedSaveKeepsTheWorkingCopyForTheNextTry) {
   EXPECT_EQ(result.beeps, 1);  // the report
   EXPECT_EQ(ReadIni(), DefaultsWith({{3, "DateStyle=US"}, {22, "TextColor=Red"}}));
 }
+#endif
 
 // The window's close button ends the editor as its eXit does: with changes (made on the main
 // screen, in a panel, in a field being typed) the save question is asked and its answer

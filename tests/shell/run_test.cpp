@@ -361,6 +361,7 @@ TEST_F(RunTest, DatabaseInUseYesFallsBackToQuilldex) {
   EXPECT_EQ(InUse(), store::kInUse);  // TEST was never touched
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(RunTest, FatalWriteFailureEndsWithTheDatabaseStillInUse) {
   MakeDatabase({{1, 1, 1990, "A"}});
   machine_->SetIoHook([](dos::IoOp op, const std::string& path) {
@@ -374,6 +375,7 @@ TEST_F(RunTest, FatalWriteFailureEndsWithTheDatabaseStillInUse) {
   EXPECT_EQ(app_->last_activity, 'X');
   EXPECT_FALSE(app_->tk().graphics_open);
 }
+#endif
 
 TEST_F(RunTest, ContinuingReportRaisesItsFlagsAndReturns) {
   EXPECT_EQ(Run({"TEST", kLaunch}), kInputUsedUp);
@@ -590,6 +592,7 @@ TEST_F(RunTest, DamagedHandOffFilesAreReportedOrIgnored) {
   }
 }
 
+#if QUILLDEX_FAULT_LAYER
 // Every file operation of the hand-off and of taking it back reports its own number and lets
 // the program go on.
 TEST_F(RunTest, HandOffFileFailuresAreReportedWithTheirNumbers) {
@@ -639,6 +642,7 @@ TEST_F(RunTest, HandOffFileFailuresAreReportedWithTheirNumbers) {
     EXPECT_TRUE(app_->db.open) << what;
   }
 }
+#endif
 
 TEST_F(RunTest, StateFileOfAnotherDatabaseIsNotTakenBack) {
   MakeDatabase({{1, 1, 1990, "A"}, {2, 1, 1990, "B"}});

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "stand_ins/copy_command.h"
 #include "tests/support/temp_files.h"
 
@@ -50,6 +52,7 @@ TEST_F(WholeFileTest, EveryByteOfEverySizeArrives) {
   }
 }
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(WholeFileTest, WriteFailingHalfWayKeepsTheOldFileAndLeavesNoCutFile) {
   Put("OLD.DAT", "the old contents");
   int writes = 0;
@@ -61,6 +64,7 @@ TEST_F(WholeFileTest, WriteFailingHalfWayKeepsTheOldFileAndLeavesNoCutFile) {
   EXPECT_EQ(test_support::ReadFile(HostFile("OLD.DAT")), "the old contents");
   EXPECT_FALSE(fs::exists(HostFile("~OLD.DAT")));
 }
+#endif
 
 TEST_F(WholeFileTest, ReplacedFileHoldsTheNewBytesAndNoTemporaryIsLeft) {
   Put("LONGNAME.QDI", "old");
@@ -71,6 +75,7 @@ TEST_F(WholeFileTest, ReplacedFileHoldsTheNewBytesAndNoTemporaryIsLeft) {
       1);
 }
 
+#if QUILLDEX_FAULT_LAYER
 // COPY onto an older backup when the disk fills half way: the old backup is still whole.
 TEST_F(WholeFileTest, CopyOntoAnOlderBackupOnAFullDiskKeepsIt) {
   fs::create_directories(root_ / "home" / "drive_c" / "BACK");
@@ -95,5 +100,6 @@ TEST_F(WholeFileTest, FileThatCannotBeCreatedIsLeftAlone) {
   EXPECT_EQ(stand_ins::WriteWholeFile(dos_, "C:\\KEEP.DAT", "new"), dos::kAccessDenied);
   EXPECT_EQ(test_support::ReadFile(HostFile("KEEP.DAT")), "precious");
 }
+#endif
 
 }  // namespace

@@ -287,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{58 * 2, 454 * 3, false}, SizeCase{58 * 3, 454 * 2 + 453, false},
                       SizeCase{0, 454, false}, SizeCase{58 * 32001, 454 * 32001, false}));
 
+#if QUILLDEX_FAULT_LAYER
 struct FaultCase {
   const char* name;
   dos::IoOp op;
@@ -486,6 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Store, OpenFault,
                                            EarlyFault{"CreateLookup", dos::IoOp::Create, ".QDL",
                                                       5}),
                          [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST_F(StoreTest, ADirectoryThatIsNotThereFailsNamingTheIndexFile) {
   store::SetDatabaseName(db_, "D:\\NOWHERE\\", "TEST");

@@ -148,8 +148,10 @@ TEST_F(Chains, ChangingOnlyTheYearKeepsTheChainPosition) {
   db_.current.data.topic.Set("changed");
   io_.Reset();
   ASSERT_TRUE(store::ModifyRecord(db_, 1, db_.current));
+#if QUILLDEX_FAULT_LAYER
   EXPECT_EQ(io_.reads, 1 + CommitReads(2));
   EXPECT_EQ(io_.writes, kCommitWrites);
+#endif
   EXPECT_EQ(Walk(70), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Read(1).index.year, 1999);
   EXPECT_EQ(Read(1).data.topic.Get(), "changed");
@@ -250,7 +252,9 @@ TEST_F(Chains, DeletingADeletedSlotChangesNothing) {
   list_->current = list_->count;
   io_.Reset();
   EXPECT_TRUE(store::DeleteRecord(db_, *list_));
+#if QUILLDEX_FAULT_LAYER
   EXPECT_EQ(io_.writes, 0);
+#endif
   EXPECT_EQ(db_.lookup, table);
   ExpectSound();
 }
@@ -296,7 +300,9 @@ TEST_F(StoreTest, FullDatabaseRefusesAddsUntilARecordIsDeleted) {
   io_.Reset();
   Compose("NEW", 0, 0);
   EXPECT_FALSE(store::AddRecord(db_, db_.current, *list_).has_value());
+#if QUILLDEX_FAULT_LAYER
   EXPECT_EQ(io_.reads + io_.writes, 0);
+#endif
   EXPECT_TRUE(reporter_.operations.empty());
   EXPECT_FALSE(db_.halted);
 
@@ -325,6 +331,7 @@ class IoBudget : public Chains, public ::testing::WithParamInterface<BudgetCase>
 // operation has written is read back from memory, and whatever it writes, the writes are those
 // of one commit.
 TEST_P(IoBudget, OperationsTouchOnlyTheirFixedRecords) {
+  QUILLDEX_NEEDS_FAULT_LAYER();
   const BudgetCase& c = GetParam();
   c.prepare(*this);
   io_.Reset();
@@ -408,7 +415,9 @@ TEST_P(Damage, IsReportedAsCorruptionBeforeAnyWrite) {
   EXPECT_EQ(reporter_.corruptions, 1);
   EXPECT_TRUE(reporter_.operations.empty());
   EXPECT_TRUE(db_.halted);
+#if QUILLDEX_FAULT_LAYER
   EXPECT_EQ(io_.database_writes, 0);  // the journal may have begun: it is rolled back
+#endif
   EXPECT_EQ(FileBytes("TEST.QDI").size(), index_size);
   EXPECT_EQ(FileBytes("TEST.QDD").size(), data_size);
 }

@@ -13,10 +13,14 @@
 #include <set>
 #include <tuple>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "store/journal.h"
 #include "tests/store/store_fixture.h"
+#if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#endif
 
 namespace {
 
@@ -91,11 +95,13 @@ class CopyTest : public storetest::StoreTest {
     return loaded.image;
   }
 
+#if QUILLDEX_FAULT_LAYER
   std::shared_ptr<dos::FaultDrive> Faults() {
     auto faults = std::make_shared<dos::FaultDrive>(machine_->DriveOn('D'));
     machine_->Mount('D', faults);
     return faults;
   }
+#endif
 };
 
 TEST_F(CopyTest, NewTargetGetsTheRecordsWithJoinsRenumberedOrDropped) {
@@ -360,6 +366,7 @@ TEST_F(CopyTest, FortyFourCharactersNameATarget) {
 
 // --- failures part way ------------------------------------------------------------------------
 
+#if QUILLDEX_FAULT_LAYER
 TEST_F(CopyTest, FailedWritePutsAnExistingTargetBackAsItWas) {
   for (int i = 0; i < 300; ++i) Add(test_support::Numbered("K", i), 1, 1 + i % 12);
   std::vector<int16_t> slots;
@@ -418,6 +425,7 @@ TEST_F(CopyTest, PowerCutAfterTheClaimLeavesTheTargetClaimedAndOtherwiseUnchange
       std::span<const uint8_t, store::kLookupBytes>(after.at(".QDL").data(), store::kLookupBytes));
   EXPECT_EQ(lookup.in_use, store::kInUse);
 }
+#endif
 
 TEST_F(CopyTest, TargetIsClaimedOnDiskWhileTheCopyRuns) {
   for (bool existing : {false, true}) {
@@ -447,6 +455,7 @@ TEST_F(CopyTest, TargetIsClaimedOnDiskWhileTheCopyRuns) {
   }
 }
 
+#if QUILLDEX_FAULT_LAYER
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of a copy into an existing
 // and into a new target: a fault is a failure with its message, never a copy said to be whole,
 // and leaves the target as it was (or gone, when new) or as the copy made it; only a power cut
@@ -523,6 +532,7 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
     }
   }
 }
+#endif
 
 // A copy of 250 records into an existing target is written in groups of 100, each committed
 // with its LookupFile: a cut after any write of the target leaves, once the next opener has

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "platform/dos/memory_drive.h"
 #include "session/item_list.h"
 #include "session/joins.h"
@@ -104,6 +106,7 @@ std::shared_ptr<dos::MemoryDrive> Seeded(int records) {
   return drive;
 }
 
+#if QUILLDEX_FAULT_LAYER
 std::shared_ptr<dos::MemoryDrive> Copy(const std::shared_ptr<dos::MemoryDrive>& from) {
   auto drive = std::make_shared<dos::MemoryDrive>();
   dos::Machine machine(dos::HostEnvironment{}, dos::DriveTable{{'D', from}, {'E', drive}});
@@ -282,6 +285,7 @@ TEST(CrashSweep, AReaderRefusesALeftJournalThatTheNextClaimRollsBack) {
   EXPECT_EQ(after.image.index, before.index);
   EXPECT_EQ(after.image.data, before.data);
 }
+#endif
 
 // A program killed after its adds left a LookupFile from its open while the other two files
 // held the new records; with a commit per operation the next start finds every record on its

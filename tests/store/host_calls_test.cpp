@@ -136,21 +136,25 @@ TEST_F(HostCallsTest, EachRecordTransferIsOneCall) {
 TEST_F(HostCallsTest, TheLookupFileIsWrittenOverInPlaceAndNeverEmpty) {
   Open();
   Add("ONE", 1, 1);
+#if QUILLDEX_FAULT_LAYER
   int looked = 0;
   machine_->SetIoHook([&](dos::IoOp, const std::string&) -> dos::Error {
     ++looked;
     EXPECT_EQ(FileBytes("TEST.QDL").size(), store::kLookupBytes);
     return dos::kOk;
   });
+#endif
   calls_ = {};
   ASSERT_TRUE(store::SaveDatabase(db_));
   EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
   ASSERT_TRUE(store::CloseDatabase(db_));
   EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kNone);
   Open();
-  machine_->SetIoHook(nullptr);
   EXPECT_EQ(InUseOf(FileBytes("TEST.QDL")), store::kInUse);
+#if QUILLDEX_FAULT_LAYER
+  machine_->SetIoHook(nullptr);
   EXPECT_GT(looked, 0);
+#endif
   EXPECT_EQ(calls_.Of(".QDL", "Create"), 0);
   EXPECT_EQ(calls_.Of(".QDL", "Truncate"), 0);
   EXPECT_EQ(calls_.Of(".QDL", "CreateKeeping"), 3);  // save; close; claim

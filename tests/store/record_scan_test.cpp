@@ -99,6 +99,7 @@ TEST_F(RecordScanTest, VisitsEverySlotInOrderWhateverItReads) {
 
 // Large blocks: a whole-file scan of the index costs three reads here, not one per entry.
 TEST_F(RecordScanTest, ReadsTheIndexInBlocks) {
+  QUILLDEX_NEEDS_FAULT_LAYER();
   const int reads_before = io_.reads;
   store::RecordScan scan(db_, store::ScanParts::kIndex);
   while (scan.Next()) {
@@ -119,6 +120,7 @@ TEST_F(RecordScanTest, StopsBetweenBlocksWhenInterrupted) {
   EXPECT_TRUE(reporter_.operations.empty());
 }
 
+#if QUILLDEX_FAULT_LAYER
 struct ScanFault {
   const char* name;
   store::ScanParts parts;
@@ -165,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanFault{"DataOnDemand", store::ScanParts::kIndexThenData, dos::IoOp::Read,
                                 ".QDD", 2, store::op::kReadDataFile, 7}),
     [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace storetest

@@ -18,6 +18,7 @@
 #include "store/check.h"
 #include "store/database.h"
 #include "store/reporting.h"
+#include "tests/support/fault_layer.h"
 #include "tests/support/numbered.h"
 #include "tests/support/temp_files.h"
 
@@ -39,7 +40,8 @@ struct ScriptedDialog : store::OpenFailureDialog {
   }
 };
 
-// Counts reads and writes per file through the DOS I/O hook, and can fail the n-th write.
+// Counts reads and writes per file through the DOS I/O hook, and can fail the n-th write (in a
+// build with the fault layer only: tests/support/fault_layer.h).
 struct IoCounter {
   int reads = 0;
   int writes = 0;
@@ -66,6 +68,7 @@ class StoreTest : public ::testing::Test {
     host.variables["QUILLDEX_DRIVE_D"] = (root_ / "d").string();
     host.working_directory = (root_ / "d").string();
     machine_ = std::make_unique<dos::Machine>(host);
+#if QUILLDEX_FAULT_LAYER
     machine_->SetIoHook([this](dos::IoOp op, const std::string& path) -> dos::Error {
       if (op == dos::IoOp::Read) ++io_.reads;
       if (op == dos::IoOp::Write) {
@@ -75,6 +78,7 @@ class StoreTest : public ::testing::Test {
       }
       return dos::kOk;
     });
+#endif
     db_.dos = machine_.get();
     db_.reporter = &reporter_;
     store::SetDatabaseName(db_, "D:\\", "TEST");
@@ -87,7 +91,9 @@ class StoreTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  std::filesystem::path HostFile(const std::string& name) const { return root_ / "d" / name; }
+  std::filesystem::path HostFile(const std::string& name) const {
+    return root_ / "d" / name;
+  }
 
   std::vector<uint8_t> FileBytes(const std::string& name) const {
     std::ifstream in(HostFile(name), std::ios::binary);
@@ -104,7 +110,9 @@ class StoreTest : public ::testing::Test {
     EXPECT_EQ(lock.TryLockFile(*machine_, dos_lookup), dos::kOk);
     return lock;
   }
-  bool HostExists(const std::string& name) const { return std::filesystem::exists(HostFile(name)); }
+  bool HostExists(const std::string& name) const {
+    return std::filesystem::exists(HostFile(name));
+  }
 
   // Opens D:\TEST (creating it when it does not exist); expects success.
   void Open() {
