@@ -3,17 +3,27 @@
 namespace dos::internal {
 namespace {
 
+// One pass with a return to the last '*' on a mismatch: a pattern of many stars (one typed at
+// a DIR prompt or found in a batch file) would take exponential time if every star tried every
+// split. A '?' matches one character, or nothing once the name has run out.
 bool MatchHalf(std::string_view name, std::string_view pattern) {
-  if (pattern.empty()) return name.empty();
-  if (pattern.front() == '*') {
-    for (size_t skip = 0; skip <= name.size(); ++skip) {
-      if (MatchHalf(name.substr(skip), pattern.substr(1))) return true;
+  size_t n = 0, p = 0;
+  size_t star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
     }
-    return false;
   }
-  if (name.empty()) return pattern.find_first_not_of("?*") == std::string_view::npos;
-  if (pattern.front() != '?' && pattern.front() != name.front()) return false;
-  return MatchHalf(name.substr(1), pattern.substr(1));
+  return pattern.find_first_not_of("?*", p) == std::string_view::npos;
 }
 
 void SplitExtension(std::string_view text, std::string_view& base, std::string_view& ext) {

@@ -338,6 +338,11 @@ TEST_P(FilesTest, ListMatchesDosWildcardsSorted) {
       {"D:\\*.", {"AB", "README"}},
       {"D:\\c.*", {"C.TXT"}},
       {"D:\\*.X", {}},
+      {"D:\\A*B*", {"AB"}},
+      {"D:\\*E*D*", {"README"}},
+      {"D:\\L*.*.Q?L", {"LONG.NAME.QDL"}},  // dots before the last belong to the base
+      // Many stars before a letter no name has: answered at once, not after every split.
+      {"D:\\******************************Z.QDL", {}},
   };
   for (const Case& c : cases) {
     const Result<std::vector<DirEntry>> got = dos_.List(c.pattern);
