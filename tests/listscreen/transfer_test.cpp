@@ -9,7 +9,9 @@
 #include <fstream>
 #include <functional>
 
+#if QUILLDEX_FAULT_LAYER
 #include "platform/dos/fault_drive.h"
+#endif
 #include "session/joins.h"
 #include "shell/hand_off.h"
 #include "shell/state_file.h"
@@ -189,6 +191,7 @@ TEST_F(TransferTest, StoppedCopyDeletesNothing) {
   ExpectSound();
 }
 
+#if QUILLDEX_FAULT_LAYER
 // A transfer of 250 records with the source records deleted, cut by the power in the target's
 // second group or in the source's second deletion group: once the next program has opened
 // both and rolled their journals back, every record is in the target or still in the source
@@ -255,6 +258,7 @@ TEST_F(TransferTest, ACutTransferLosesNoRecord) {
     EXPECT_EQ(deleted, c.deleted);
   }
 }
+#endif
 
 TEST_F(TransferTest, CancelLeavesEverythingAsItWas) {
   for (const char* key : {"C", "Esc", "@360,300"}) {

@@ -534,6 +534,7 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
 }
 #endif
 
+#if QUILLDEX_FAULT_LAYER
 // A copy of 250 records into an existing target is written in groups of 100, each committed
 // with its LookupFile: a cut after any write of the target leaves, once the next opener has
 // rolled the target's journal back, the target as it was or with whole groups (Joins between
@@ -604,6 +605,7 @@ TEST_F(CopyTest, EveryCutOfALongCopyKeepsWholeGroupsInTheTarget) {
   EXPECT_EQ(records_found, (std::set<int>{5, 105, 205})) << cuts << " cuts";
   std::printf("transfer of 250 records in groups of 100: %d cut points\n", cuts);
 }
+#endif
 
 TEST(CopyMessages, EachFailureHasItsText) {
   EXPECT_EQ(store::CopyFailureMessage(CopyFailure::kSomeFilesMissing),

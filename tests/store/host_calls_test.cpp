@@ -161,6 +161,7 @@ TEST_F(HostCallsTest, TheLookupFileIsWrittenOverInPlaceAndNeverEmpty) {
   EXPECT_EQ(calls_.Of(".QDL", "Write"), 3);
 }
 
+#if QUILLDEX_FAULT_LAYER
 // F2 on a Database that keeps its records: the claim is held throughout, so that another
 // program trying to claim it at any moment of the save is refused and finds InUse set on disk;
 // the LookupFile is written over once and not read back, and the IndexFile and DataFile stay
@@ -202,6 +203,8 @@ TEST_F(HostCallsTest, TheSaveKeepsTheClaimAndWritesTheLookupFileOnce) {
   EXPECT_TRUE(db_.claim_lock.held());
   EXPECT_TRUE(reporter_.operations.empty());
 }
+
+#endif
 
 // A LookupFile longer than its 2,048 bytes (damaged, or written by something else) still ends
 // up exactly as the store writes it.
