@@ -29,7 +29,6 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kRecords = 32000;
-constexpr const char* kExtensions[] = {".QDI", ".QDD", ".QDL"};
 
 struct NeverAsked : store::OpenFailureDialog {
   store::OpenFailureAnswer AskOpenFailure() override { return store::OpenFailureAnswer::kCancel; }
@@ -51,19 +50,9 @@ struct Original {
     }
     ok = ok && store::CloseDatabase(bench.db);
     bench.opened = false;
-    fs::create_directories(bench.root / "kept");
-    for (const char* ext : kExtensions) {
-      fs::copy_file(File(ext), bench.root / "kept" / ("BENCH" + std::string(ext)),
-                    fs::copy_options::overwrite_existing);
-    }
+    bench.KeepFiles();
   }
-  fs::path File(const char* ext) const { return bench.root / "d" / ("BENCH" + std::string(ext)); }
-  void Restore() const {
-    for (const char* ext : kExtensions) {
-      fs::copy_file(bench.root / "kept" / ("BENCH" + std::string(ext)), File(ext),
-                    fs::copy_options::overwrite_existing);
-    }
-  }
+  void Restore() const { bench.RestoreFiles(); }
   bench_support::BenchDatabase bench;
   bool ok = false;
 };

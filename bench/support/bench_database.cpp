@@ -43,6 +43,27 @@ BenchDatabase::~BenchDatabase() {
   std::filesystem::remove_all(root);
 }
 
+namespace {
+constexpr const char* kExtensions[] = {".QDI", ".QDD", ".QDL"};
+}  // namespace
+
+void BenchDatabase::KeepFiles() const {
+  std::filesystem::create_directories(root / "kept");
+  for (const char* ext : kExtensions) {
+    const std::string name = "BENCH" + std::string(ext);
+    std::filesystem::copy_file(root / "d" / name, root / "kept" / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+void BenchDatabase::RestoreFiles() const {
+  for (const char* ext : kExtensions) {
+    const std::string name = "BENCH" + std::string(ext);
+    std::filesystem::copy_file(root / "kept" / name, root / "d" / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 void RawRead(BenchDatabase& bench, FileOfDatabase which, int first, int last) {
   const bool data = which == FileOfDatabase::kData;
   const uint32_t record = data ? store::kDataRecordBytes : store::kIndexEntryBytes;

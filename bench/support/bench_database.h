@@ -35,6 +35,11 @@ struct BenchDatabase {
   store::Database db;
   std::unique_ptr<session::ItemList> list;
   bool opened = false;  // whether OpenDatabase succeeded
+
+  // The closed Database's three files copied aside once, and put back before each run that
+  // changes them, so that every run starts from the same files.
+  void KeepFiles() const;
+  void RestoreFiles() const;
 };
 
 enum class FileOfDatabase { kIndex, kData };
