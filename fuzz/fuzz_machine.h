@@ -14,7 +14,10 @@
 namespace fuzz {
 
 struct MemoryMachine {
-  std::shared_ptr<dos::MemoryDrive> drive = std::make_shared<dos::MemoryDrive>(uint64_t{64} << 20);
+  explicit MemoryMachine(uint64_t capacity_bytes = uint64_t{64} << 20)
+      : drive(std::make_shared<dos::MemoryDrive>(capacity_bytes)) {}
+
+  std::shared_ptr<dos::MemoryDrive> drive;
   dos::Machine dos{dos::HostEnvironment{}, {{'C', drive}}};
 };
 

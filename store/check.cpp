@@ -86,9 +86,10 @@ class Checker {
     for (int d = 0; d < kChainCount; ++d) {
       const int head = table.chain_head[d];
       const int tail = table.chain_tail[d];
-      const std::string name = "chain " + std::to_string(d);
+      // Named only when a problem is found: a sound Database has 366 chains to walk.
+      const auto name = [d] { return "chain " + std::to_string(d); };
       if (head == kNone) {
-        if (tail != kNone) Add(3, name + ": empty but ChainTail is " + std::to_string(tail));
+        if (tail != kNone) Add(3, name() + ": empty but ChainTail is " + std::to_string(tail));
         continue;
       }
       int prev = kNone;
@@ -96,30 +97,31 @@ class Checker {
       int steps = 0;
       while (slot != kNone) {
         if (!InRange(slot)) {
-          Add(3, name + ": link to " + Slot(slot) + " outside the files");
+          Add(3, name() + ": link to " + Slot(slot) + " outside the files");
           break;
         }
         if (chain_of[slot] >= 0) {
-          Add(3, name + ": " + Slot(slot) + " already on chain " + std::to_string(chain_of[slot]));
+          Add(3,
+              name() + ": " + Slot(slot) + " already on chain " + std::to_string(chain_of[slot]));
           break;
         }
         chain_of[slot] = d;
         if (++steps > records_) break;
         const IndexEntry& entry = image_.index[slot];
         const DataRecord& record = image_.data[slot];
-        if (!Live(slot)) Add(3, name + ": " + Slot(slot) + " is not live");
+        if (!Live(slot)) Add(3, name() + ": " + Slot(slot) + " is not live");
         if (ChainOfDate(entry.month, entry.day) != d) {
-          Add(3, name + ": " + Slot(slot) + " is dated for another chain");
+          Add(3, name() + ": " + Slot(slot) + " is dated for another chain");
         }
         if (record.prev != prev) {
-          Add(3, name + ": " + Slot(slot) + " Prev is " + std::to_string(record.prev) +
+          Add(3, name() + ": " + Slot(slot) + " Prev is " + std::to_string(record.prev) +
                      ", expected " + std::to_string(prev));
         }
         prev = slot;
         slot = record.next;
       }
       if (slot == kNone && prev != tail) {
-        Add(3, name + ": ChainTail is " + std::to_string(tail) + ", chain ends at " +
+        Add(3, name() + ": ChainTail is " + std::to_string(tail) + ", chain ends at " +
                    std::to_string(prev));
       }
     }
@@ -175,24 +177,25 @@ class Checker {
       if (!Live(a)) continue;
       const auto& joins = image_.data[a].joins;
       bool empty_seen = false;
-      std::set<int> seen;
       for (int i = 0; i < kJoinPlaces; ++i) {
         const int b = joins[i];
         if (b == kNone) {
           empty_seen = true;
           continue;
         }
-        const std::string where = Slot(a) + " Joins[" + std::to_string(i + 1) + "]";
-        if (empty_seen) Add(6, where + ": used place after an empty one");
-        if (!seen.insert(b).second) Add(6, where + ": " + Slot(b) + " listed twice");
+        const auto where = [a, i] { return Slot(a) + " Joins[" + std::to_string(i + 1) + "]"; };
+        if (empty_seen) Add(6, where() + ": used place after an empty one");
+        if (std::find(joins.begin(), joins.begin() + i, b) != joins.begin() + i) {
+          Add(6, where() + ": " + Slot(b) + " listed twice");
+        }
         if (!InRange(b)) {
-          Add(6, where + ": " + Slot(b) + " outside the files");
+          Add(6, where() + ": " + Slot(b) + " outside the files");
         } else if (!Live(b)) {
-          Add(6, where + ": " + Slot(b) + " is deleted");
+          Add(6, where() + ": " + Slot(b) + " is deleted");
         } else {
           const auto& back = image_.data[b].joins;
           if (std::find(back.begin(), back.end(), a) == back.end()) {
-            Add(6, where + ": " + Slot(b) + " does not list " + Slot(a));
+            Add(6, where() + ": " + Slot(b) + " does not list " + Slot(a));
           }
         }
       }

@@ -11,13 +11,16 @@
 
 namespace {
 // A batch file may loop for ever, as on DOS, until the user stops it; here it is cut short.
-constexpr size_t kBatchLines = 200;
+constexpr size_t kBatchLines = 100;
+// A small disk: a loop of COPY A+A A doubles a file at every turn, and on a large disk each
+// input would spend its time moving megabytes. A full disk is a path worth reaching too.
+constexpr uint64_t kDiskBytes = uint64_t{1} << 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input = fuzz::Bytes(data, size);
   const std::string_view line = fuzz::TakePiece(input);
-  fuzz::MemoryMachine m;
+  fuzz::MemoryMachine m(kDiskBytes);
   m.drive->MakeDirectories("QUILLDEX");
   m.drive->PutFile("X.BAT", input);
   m.drive->PutFile("DB/T.QDL", "lookup");
