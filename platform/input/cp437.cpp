@@ -1,6 +1,7 @@
 // The one table of the PC character set in the suite.
 #include "platform/input/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace input {
@@ -59,8 +60,12 @@ std::optional<uint8_t> Cp437FromCodePoint(char32_t code_point) {
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
+  // Names and lines are mostly ASCII, which both sets share: every path the DOS layer resolves
+  // comes through here, component by component.
+  const auto ascii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
+  if (std::all_of(cp437.begin(), cp437.end(), ascii)) return std::string(cp437);
   std::string out;
-  out.reserve(cp437.size());
+  out.reserve(cp437.size() + cp437.size() / 2);
   for (char c : cp437) AppendUtf8(out, Cp437ToCodePoint(static_cast<uint8_t>(c)));
   return out;
 }
