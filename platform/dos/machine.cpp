@@ -103,16 +103,19 @@ bool PrintableAscii(std::string_view name) {
   return true;
 }
 
-// Finds the entry for a DOS name in a directory of a drive (see the file comment).
-Lookup LookUpName(const Drive& drive, const DrivePath& dir, const std::string& dos_name, bool last,
+// Finds the entry for a DOS name in a directory of a drive (see the file comment). The exact
+// name is tried on the end of dir itself, which is as it was on return.
+Lookup LookUpName(const Drive& drive, DrivePath& dir, const std::string& dos_name, bool last,
                   bool for_create) {
   Lookup result;
-  const std::string exact = Cp437ToUtf8(dos_name);
-  DrivePath candidate = dir;
-  candidate.push_back(exact);
-  if (const Error e = drive.Probe(candidate); e != kFileNotFound) {
-    result.error = e;
-    result.name = exact;
+  std::string exact = Cp437ToUtf8(dos_name);
+  dir.push_back(std::move(exact));
+  const Error probed = drive.Probe(dir);
+  exact = std::move(dir.back());
+  dir.pop_back();
+  if (probed != kFileNotFound) {
+    result.error = probed;
+    result.name = std::move(exact);
     return result;
   }
   const Result<std::vector<std::string>> names = drive.ListNames(dir);
@@ -141,7 +144,7 @@ Lookup LookUpName(const Drive& drive, const DrivePath& dir, const std::string& d
   if (best != nullptr) {
     result.name = *best;
   } else if (last && for_create) {
-    result.name = exact;
+    result.name = std::move(exact);
     result.missing = true;
   } else {
     result.error = last ? kFileNotFound : kPathNotFound;
@@ -318,9 +321,9 @@ Error Machine::Resolve(std::string_view dos_path, bool for_create, Resolved& out
       out.path.push_back(name);
       continue;
     }
-    const Lookup found = LookUpName(*out.drive, out.path, name, i + 1 == items.size(), for_create);
+    Lookup found = LookUpName(*out.drive, out.path, name, i + 1 == items.size(), for_create);
     if (found.error != kOk) return found.error;
-    out.path.push_back(found.name);
+    out.path.push_back(std::move(found.name));
     out.last_missing = found.missing;
   }
   out.host = out.drive->NameOf(out.path);
