@@ -23,6 +23,16 @@ bool NameExists(Database& db, const std::string& path) {
   return db.dos->HostPath(path, /*for_create=*/false).ok();
 }
 
+// Whether a file is there and holds bytes (false when its length cannot be asked).
+bool HoldsBytes(Database& db, const std::string& path) {
+  if (!NameExists(db, path)) return false;
+  dos::File file;
+  if (file.Open(*db.dos, path, 1, dos::File::Mode::Read) != dos::kOk) return false;
+  const dos::Result<uint64_t> bytes = file.SizeInBytes();
+  file.Close();
+  return bytes.ok() && bytes.value > 0;
+}
+
 bool CanWriteAt(const Database& db, int slot) {
   return slot >= 0 && slot <= db.slot_count && slot < kNone;
 }
@@ -261,6 +271,9 @@ bool OpenFiles(Database& db) {
   }
 
   if (!NameExists(db, data_path)) {
+    // IndexEntries with no DataFile are what is left of a Database, not room for a new one:
+    // making one would empty the IndexFile. Nothing is touched.
+    if (HoldsBytes(db, index_path)) return ReportCorrupt(db);
     // A new Database. A journal left beside files that are gone has nothing left to undo.
     if (db.dos->Exists(DatabaseFile(db, kJournalExtension))) {
       db.dos->Erase(DatabaseFile(db, kJournalExtension));

@@ -104,6 +104,36 @@ TEST_F(StoreTest, ReopenFindsAClaimMadeByAnotherProgram) {
   EXPECT_EQ(FileBytes("TEST.QDL"), ClosedLookup(store::kInUse));
 }
 
+// A Database whose DataFile has gone keeps what is left: reopening it (as the import and the
+// backup do) reports it damaged and leaves the IndexFile and LookupFile as they were, where it
+// used to make a new Database over them. With no IndexEntry left, there is nothing to keep.
+TEST_F(StoreTest, ADatabaseWithoutItsDataFileIsReportedNotMadeAnew) {
+  Open();
+  Add("ONE", 1, 1);
+  Add("TWO", 2, 1);
+  ASSERT_TRUE(store::CloseDatabase(db_));
+  const std::vector<uint8_t> index = FileBytes("TEST.QDI");
+  const std::vector<uint8_t> lookup = FileBytes("TEST.QDL");
+  ASSERT_EQ(index.size(), 2 * store::kIndexEntryBytes);
+  std::filesystem::remove(HostFile("TEST.QDD"));
+
+  EXPECT_FALSE(store::ReopenDatabase(db_));
+  EXPECT_EQ(reporter_.corruptions, 1);
+  EXPECT_EQ(FileBytes("TEST.QDI"), index);
+  EXPECT_EQ(FileBytes("TEST.QDL"), lookup);
+  EXPECT_FALSE(HostExists("TEST.QDD"));
+
+  store::Database fresh;
+  fresh.dos = machine_.get();
+  fresh.reporter = &reporter_;
+  store::SetDatabaseName(fresh, "D:\\", "TEST");
+  WriteFileBytes("TEST.QDI", {});
+  ASSERT_TRUE(store::ReopenDatabase(fresh));
+  EXPECT_TRUE(fresh.created);
+  EXPECT_EQ(reporter_.corruptions, 1);
+  ASSERT_TRUE(store::CloseDatabase(fresh));
+}
+
 // A claim is a lock that lives only as long as the program holding it. One left on disk by a
 // program that ended without closing (killed, crashed, switched off) is taken over at the next
 // open, whatever InUse says; one that a running program holds is refused, even where the
