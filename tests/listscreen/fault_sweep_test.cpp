@@ -2,8 +2,8 @@
 // (tests/support/fault_sweep.h), at every n: a join (two records) and the deletion of marked
 // records (a bulk command). Each fault is reported through the session's reporter with its
 // operation number, never passed off as success; the files are then the state before, the
-// state after, or part written (counted: mending that needs one operation's writes made all at
-// once).
+// state after, or part written (counted). The next start rolls the journal beside them back,
+// and then every trial must be the state before or the state after.
 #include "tests/support/fault_sweep.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "listscreen/delete_marked.h"
 #include "platform/dos/fault_drive.h"
 #include "session/joins.h"
+#include "store/journal.h"
 #include "tests/listscreen/ops_fixture.h"
 #include "tests/support/temp_files.h"
 
@@ -75,6 +76,7 @@ TEST_F(SessionFaultSweep, EveryFaultIsReportedWithItsOperationAndNeverPassedOffA
     const std::string after = Files();
     for (const test_support::Fault fault : test_support::kEveryFault) {
       int trials = 0, reported = 0, before_state = 0, after_state = 0, part_written = 0;
+      int next_before = 0, next_after = 0;
       for (int n = 1;; ++n) {
         ASSERT_LT(n, 500);
         const std::shared_ptr<dos::FaultDrive> faults = Fresh();
@@ -104,10 +106,22 @@ TEST_F(SessionFaultSweep, EveryFaultIsReportedWithItsOperationAndNeverPassedOffA
           ++part_written;
           EXPECT_TRUE(was_reported || fault == test_support::Fault::kCut);
         }
+        // The next start: the leftover journal rolled back before anything is read.
+        EXPECT_NE(store::RollBackJournal(*temp_->machine, "D:\\TEST"), store::Rollback::kFailed);
+        const std::string next = Files();
+        if (next == before) {
+          ++next_before;
+        } else if (next == after) {
+          ++next_after;
+        } else {
+          ADD_FAILURE() << "after the next start's rollback, neither the state before nor after";
+        }
       }
-      std::printf("%-14s %-28s trials %3d reported %3d before %3d after %3d part written %d\n",
-                  command.name, test_support::FaultName(fault), trials, reported, before_state,
-                  after_state, part_written);
+      std::printf(
+          "%-14s %-28s trials %3d reported %3d before %3d after %3d part written %d; after the "
+          "next start's rollback: before %3d after %3d\n",
+          command.name, test_support::FaultName(fault), trials, reported, before_state, after_state,
+          part_written, next_before, next_after);
     }
   }
 }

@@ -7,21 +7,22 @@
 // the state after (a fault that made nothing fail: a full disk under writes in place), or a
 // part-written state, which the checker may find unsound.
 //
-// The sweep prints its figures. A part-written state follows only a reported fault or a cut:
-// mending it needs the writes of one operation made all at once, which these tests leave to
-// that mechanism and only count. (The state after an add, a redate or a delete is itself
-// unsound on disk while the program runs: the LookupFile is brought up to date at the close.)
+// The sweep prints its figures. A part-written state follows only a reported fault or a cut,
+// and the journal beside the files undoes it: each trial is judged once more as the next start
+// finds it, after the rollback, and there it must be the state before or the state after.
 #include "tests/support/fault_sweep.h"
 
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/fault_drive.h"
 #include "store/check.h"
+#include "store/journal.h"
 #include "store/operations.h"
 #include "store_fixture.h"
 
@@ -38,6 +39,12 @@ struct Outcomes {
   int part_written = 0;  // neither: every one after a report or a cut
   int unsound = 0;       // of those, the checker refuses
   int silent = 0;        // a fault that fired without a report: must stay 0
+  // The same trials once the next start has rolled the leftover journal back: every one must
+  // be the state before or the state after.
+  int next_before = 0;
+  int next_between = 0;  // after the first of two operations
+  int next_after = 0;
+  int next_bad = 0;  // neither, or refused by the checker: must stay 0
 };
 
 // The LookupFile without its InUse field, which a claim changes and a crash leaves behind.
@@ -54,8 +61,11 @@ struct Files {
 // An operation of the workload on an open Database of six records (slots 1 to 6, two per
 // date, slot 3 deleted so that the free list is in use): true when it says it succeeded.
 struct Operation {
+  using Run = std::function<bool(store::Database& db, session::ItemList& list)>;
   const char* name;
-  std::function<bool(store::Database& db, session::ItemList& list)> run;
+  Run run;
+  // For a workload of two operations, the first alone: a fault in the second leaves its state.
+  Run first = nullptr;
 };
 
 store::Record Composed(const std::string& key, int day, int month) {
@@ -97,6 +107,10 @@ const std::vector<Operation>& Workload() {
          store::Record second = Composed("NEW2", 1, 1);
          return store::AddRecord(db, first, list).has_value() &&
                 store::AddRecord(db, second, list).has_value();
+       },
+       [](store::Database& db, session::ItemList& list) {
+         store::Record first = Composed("NEW1", 2, 2);
+         return store::AddRecord(db, first, list).has_value();
        }},
       {"modify",
        [](store::Database& db, session::ItemList&) {
@@ -134,6 +148,7 @@ class FaultSweepTest : public StoreTest {
     return {FileBytes("TEST.QDL"), FileBytes("TEST.QDI"), FileBytes("TEST.QDD")};
   }
   void PutBack(const Files& files) const {
+    std::filesystem::remove(HostFile("TEST.QDJ"));
     WriteFileBytes("TEST.QDL", files.lookup);
     WriteFileBytes("TEST.QDI", files.index);
     WriteFileBytes("TEST.QDD", files.data);
@@ -147,10 +162,28 @@ class FaultSweepTest : public StoreTest {
     return store::CheckImage(loaded.image, {.expect_closed = false}).sound();
   }
 
+  // The files as run leaves them, without a fault, from the Database as it was at the start.
+  Files Unfaulted(const Operation::Run& run, const char* name) {
+    PutBack(start_);
+    RecordingReporter reporter;
+    store::Database db;
+    db.dos = machine_.get();
+    db.reporter = &reporter;
+    store::SetDatabaseName(db, "D:\\", "TEST");
+    EXPECT_TRUE(store::OpenDatabase(db, dialog_));
+    session::ItemList list;
+    EXPECT_TRUE(run(db, list)) << name;
+    EXPECT_TRUE(reporter.operations.empty());
+    db.index_file.Close();
+    db.data_file.Close();
+    db.claim_lock.Release();
+    return Snapshot();
+  }
+
   // One trial: the operation run on the Database as it was at the start, with the fault at n.
   // False when the fault never fired (n lies past the operation's last call or write).
   bool Trial(const Operation& operation, Fault fault, int n, const Files& after,
-             Outcomes& outcomes) {
+             const std::optional<Files>& between, Outcomes& outcomes) {
     PutBack(start_);
     auto faults = std::make_shared<dos::FaultDrive>(machine_->DriveOn('D'));
     machine_->Mount('D', faults);
@@ -205,6 +238,25 @@ class FaultSweepTest : public StoreTest {
       ++outcomes.part_written;
       if (!sound) ++outcomes.unsound;
     }
+
+    // The next start: the leftover journal rolled back before anything is read.
+    EXPECT_NE(store::RollBackJournal(*machine_, "D:\\TEST"), store::Rollback::kFailed);
+    const Files next = Snapshot();
+    const auto is = [&next](const Files& state) {
+      return next.index == state.index && next.data == state.data &&
+             WithoutInUse(next.lookup) == WithoutInUse(state.lookup);
+    };
+    const bool next_sound = SoundOnDisk();
+    if (next_sound && is(start_)) {
+      ++outcomes.next_before;
+    } else if (next_sound && is(after)) {
+      ++outcomes.next_after;
+    } else if (next_sound && between && is(*between)) {
+      ++outcomes.next_between;
+    } else {
+      ++outcomes.next_bad;
+      ADD_FAILURE() << "after the next start's rollback, neither the state before nor after";
+    }
     return true;
   }
 
@@ -215,26 +267,13 @@ TEST_F(FaultSweepTest, EveryFaultInEveryOperationIsReportedAndNeverPassedOffAsSu
   std::map<std::string, Outcomes> figures;
   for (const Operation& operation : Workload()) {
     // The operation without a fault: what the state after looks like on disk.
-    PutBack(start_);
-    {
-      RecordingReporter reporter;
-      store::Database db;
-      db.dos = machine_.get();
-      db.reporter = &reporter;
-      store::SetDatabaseName(db, "D:\\", "TEST");
-      ASSERT_TRUE(store::OpenDatabase(db, dialog_));
-      session::ItemList list;
-      ASSERT_TRUE(operation.run(db, list)) << operation.name;
-      ASSERT_TRUE(reporter.operations.empty());
-      db.index_file.Close();
-      db.data_file.Close();
-      db.claim_lock.Release();
-    }
-    const Files after = Snapshot();
+    const Files after = Unfaulted(operation.run, operation.name);
+    std::optional<Files> between;
+    if (operation.first) between = Unfaulted(operation.first, operation.name);
     for (const Fault fault : test_support::kEveryFault) {
       Outcomes& outcomes =
           figures[std::string(operation.name) + ": " + test_support::FaultName(fault)];
-      for (int n = 1; Trial(operation, fault, n, after, outcomes); ++n) {
+      for (int n = 1; Trial(operation, fault, n, after, between, outcomes); ++n) {
         ASSERT_LT(n, 500);
       }
     }
@@ -242,8 +281,9 @@ TEST_F(FaultSweepTest, EveryFaultInEveryOperationIsReportedAndNeverPassedOffAsSu
   for (const auto& [name, o] : figures) {
     std::printf(
         "%-40s trials %3d reported %3d before %3d after %3d part written %3d (unsound %3d) "
-        "silent %d\n",
-        name.c_str(), o.trials, o.reported, o.before, o.after, o.part_written, o.unsound, o.silent);
+        "silent %d; after the next start's rollback: before %3d between %3d after %3d bad %d\n",
+        name.c_str(), o.trials, o.reported, o.before, o.after, o.part_written, o.unsound, o.silent,
+        o.next_before, o.next_between, o.next_after, o.next_bad);
   }
 }
 
