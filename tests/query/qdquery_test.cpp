@@ -381,13 +381,15 @@ TEST_F(QdQueryTest, AnImportIsRefusedWhileAnotherProgramHasTheDatabase) {
 #if QUILLDEX_FAULT_LAYER
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of an import of three
 // records: a run the fault reached fails with the store's report (its operation number) or
-// the file's, or imports every record; what the files then hold is counted.
+// the file's, or imports every record; what the files then hold is counted, and once the next
+// start has rolled the journal back they are the old or the new Database.
 TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
   Put("IN.CSV", "key,topic,date\nk1,t1,1996-02-01\nk2,t2,\nk3,t3,1996-03-01\n");
   const std::string before = Files();
   ASSERT_EQ(Q({"--import", "D:\\IN.CSV"}).exit_code, query::kFound);
   const std::string after = Files();
   const auto put_back = [&] {
+    std::filesystem::remove(ts_.root / "d" / "TEST.QDJ");
     test_support::WriteFile(ts_.root / "d" / "TEST.QDL", before.substr(0, 2048));
     test_support::WriteFile(ts_.root / "d" / "TEST.QDI", before.substr(2048, 12 * 58));
     test_support::WriteFile(ts_.root / "d" / "TEST.QDD", before.substr(2048 + 12 * 58));
@@ -396,6 +398,7 @@ TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
   ASSERT_EQ(Files(), before);
   for (const test_support::Fault fault : test_support::kEveryFault) {
     int trials = 0, failed = 0, olds = 0, news = 0, part_written = 0;
+    int next_olds = 0, next_news = 0;
     for (int n = 1;; ++n) {
       ASSERT_LT(n, 500);
       put_back();
@@ -428,9 +431,27 @@ TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
         ++part_written;
         EXPECT_NE(run.exit_code, query::kFound);
       }
+      // The next start: the leftover journal rolled back before anything is read.
+      EXPECT_NE(store::RollBackJournal(*ts_.machine, "D:\\TEST"), store::Rollback::kFailed);
+      // The program ended at its report, leaving its claim's InUse in the LookupFile.
+      const auto without_in_use = [](std::string files) {
+        files[1470] = files[1471] = 0;
+        return files;
+      };
+      const std::string next = without_in_use(Files());
+      if (next == without_in_use(before)) {
+        ++next_olds;
+      } else if (next == without_in_use(after)) {
+        ++next_news;
+      } else {
+        ADD_FAILURE() << "after the next start's rollback, neither the old nor the new Database";
+      }
     }
-    std::printf("qdquery import, %-28s trials %3d failed %3d old %3d new %3d part written %d\n",
-                test_support::FaultName(fault), trials, failed, olds, news, part_written);
+    std::printf(
+        "qdquery import, %-28s trials %3d failed %3d old %3d new %3d part written %d; after the "
+        "next start's rollback: old %3d new %3d\n",
+        test_support::FaultName(fault), trials, failed, olds, news, part_written, next_olds,
+        next_news);
   }
 }
 #endif
