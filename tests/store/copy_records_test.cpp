@@ -485,6 +485,7 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
     }
     for (const test_support::Fault fault : test_support::kEveryFault) {
       int trials = 0, as_before = 0, as_after = 0, part_written = 0;
+      int next_before = 0, next_after = 0, next_empty = 0, next_refused = 0;
       for (int n = 1;; ++n) {
         ASSERT_LT(n, 500);
         reset();
@@ -525,10 +526,43 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
           ++part_written;
           EXPECT_EQ(fault, test_support::Fault::kCut) << "a target left part written";
         }
+        // The next start over the target: its leftover journal rolled back first. A new target
+        // cut before its first commit is left a new Database without records, or some of its
+        // files, which the next open refuses.
+        EXPECT_NE(store::RollBackJournal(*machine_, "D:\\" + name), store::Rollback::kFailed);
+        const auto next = Files(name);
+        const auto without_in_use = [](std::map<std::string, std::vector<uint8_t>> files) {
+          if (files[".QDL"].size() >= 1472) files[".QDL"][1470] = files[".QDL"][1471] = 0;
+          return files;
+        };
+        if (without_in_use(next) == without_in_use(before)) {
+          ++next_before;
+        } else if (without_in_use(next) == without_in_use(after)) {
+          ++next_after;
+        } else if (!existing && next.size() == 3 && next.at(".QDI").empty() &&
+                   next.at(".QDD").empty()) {
+          ++next_empty;
+        } else if (!existing && next.size() < 3) {
+          // Some of a new target's files and not all: the next open refuses it with its
+          // question.
+          store::Database target;
+          target.dos = machine_.get();
+          target.reporter = &reporter;
+          store::SetDatabaseName(target, "D:\\", name);
+          storetest::ScriptedDialog refusal;
+          EXPECT_FALSE(store::OpenDatabase(target, refusal));
+          EXPECT_EQ(refusal.asked, 1);
+          ++next_refused;
+        } else {
+          ADD_FAILURE() << "after the next start's rollback, the target is neither as it was "
+                           "nor as copied";
+        }
       }
-      std::printf("transfer to %s target, %-28s trials %3d before %3d after %3d part %d\n",
-                  existing ? "an existing" : "a new", test_support::FaultName(fault), trials,
-                  as_before, as_after, part_written);
+      std::printf(
+          "transfer to %s target, %-28s trials %3d before %3d after %3d part %d; after the next "
+          "start's rollback: before %3d after %3d new and empty %d refused %d\n",
+          existing ? "an existing" : "a new", test_support::FaultName(fault), trials, as_before,
+          as_after, part_written, next_before, next_after, next_empty, next_refused);
     }
   }
 }
