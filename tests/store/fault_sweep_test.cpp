@@ -162,21 +162,31 @@ class FaultSweepTest : public StoreTest {
     return store::CheckImage(loaded.image, {.expect_closed = false}).sound();
   }
 
+  // Opens D:\TEST as a program of the suite opens it, reporting to reporter.
+  void OpenAsAProgram(store::Database& db, RecordingReporter& reporter) {
+    db.dos = machine_.get();
+    db.reporter = &reporter;
+    store::SetDatabaseName(db, "D:\\", "TEST");
+    EXPECT_TRUE(store::OpenDatabase(db, dialog_));
+  }
+  // Ends as the program ends at a fatal report: nothing is closed, the claim goes with the
+  // process.
+  static void EndWithoutClosing(store::Database& db) {
+    db.index_file.Close();
+    db.data_file.Close();
+    db.claim_lock.Release();
+  }
+
   // The files as run leaves them, without a fault, from the Database as it was at the start.
   Files Unfaulted(const Operation::Run& run, const char* name) {
     PutBack(start_);
     RecordingReporter reporter;
     store::Database db;
-    db.dos = machine_.get();
-    db.reporter = &reporter;
-    store::SetDatabaseName(db, "D:\\", "TEST");
-    EXPECT_TRUE(store::OpenDatabase(db, dialog_));
+    OpenAsAProgram(db, reporter);
     session::ItemList list;
     EXPECT_TRUE(run(db, list)) << name;
     EXPECT_TRUE(reporter.operations.empty());
-    db.index_file.Close();
-    db.data_file.Close();
-    db.claim_lock.Release();
+    EndWithoutClosing(db);
     return Snapshot();
   }
 
@@ -189,10 +199,7 @@ class FaultSweepTest : public StoreTest {
     machine_->Mount('D', faults);
     RecordingReporter reporter;
     store::Database db;
-    db.dos = machine_.get();
-    db.reporter = &reporter;
-    store::SetDatabaseName(db, "D:\\", "TEST");
-    EXPECT_TRUE(store::OpenDatabase(db, dialog_));
+    OpenAsAProgram(db, reporter);
     session::ItemList list;
 
     const test_support::FaultAt at(*faults, fault, n);
@@ -200,10 +207,7 @@ class FaultSweepTest : public StoreTest {
     const bool succeeded = operation.run(db, list);
     const bool fired = at.fired();
     faults->Clear();
-    // The program ends at a fatal report: nothing is closed, the claim goes with the process.
-    db.index_file.Close();
-    db.data_file.Close();
-    db.claim_lock.Release();
+    EndWithoutClosing(db);
     db.directory_guard.Release();
     machine_->Mount('D', faults->inner());
     if (!fired) return false;
