@@ -181,7 +181,9 @@ std::string ExpandBatchLine(
       if (auto value = env(name)) out += *value;
       pos = close + 1;
     }
+    if (out.size() >= kMaxExpandedLineBytes) break;
   }
+  if (out.size() > kMaxExpandedLineBytes) out.resize(kMaxExpandedLineBytes);
   return out;
 }
 

@@ -7,6 +7,7 @@
 // Redirection ('<', '>', '|') is not a feature: those characters are ordinary text.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,8 +46,15 @@ struct EchoAction {
 };
 EchoAction ParseEcho(std::string_view tail);
 
+// The longest batch line after substitution; the rest is cut off. DOS kept a line in a buffer
+// of 128 bytes, so a batch file that feeds its parameters back into themselves ("%0 %1%1")
+// looped at a fixed length until the user stopped it. Paths here may be longer than DOS's,
+// hence the larger bound; without one each turn doubles the line until the host's memory ends.
+inline constexpr std::size_t kMaxExpandedLineBytes = 8192;
+
 // Batch-line substitution: %0-%9 become the batch's parameters (missing ones are empty), %%
 // becomes %, %NAME% the environment variable NAME (empty when unset); a lone % is dropped.
+// The result is cut at kMaxExpandedLineBytes.
 std::string ExpandBatchLine(std::string_view line, const std::vector<std::string>& parameters,
                             const std::function<std::optional<std::string>(std::string_view)>& env);
 

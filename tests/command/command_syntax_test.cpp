@@ -54,6 +54,16 @@ TEST(CommandSyntax, PercentSubstitution) {
       {"%UNSET%.", "."}, {"a %% b", "a % b"}, {"% lone", " lone"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpandBatchLine(c.line, parameters, env), c.expanded);
+
+  // A line that would outgrow the bound is cut at it, wherever the growth comes from.
+  const std::vector<std::string> long_ones{"T.BAT", std::string(5000, 'p')};
+  const auto long_env = [](std::string_view) -> std::optional<std::string> {
+    return std::string(5000, 'e');
+  };
+  for (const char* line : {"%1%1", "x %1 %1 %1", "%A%%B%", "%1%A%"}) {
+    const std::string expanded = ExpandBatchLine(line, long_ones, long_env);
+    EXPECT_EQ(expanded.size(), kMaxExpandedLineBytes) << line;
+  }
 }
 
 TEST(CommandSyntax, IfForms) {

@@ -63,4 +63,15 @@ TEST_F(InMemoryTest, BoundedBatchLinesEndALoopAndCountEveryLine) {
   }
 }
 
+// A batch file that starts itself again with its parameter doubled ("%0 %1%1") grows the line
+// at every turn: it stays within the bound of an expanded line, and the loop ends where its
+// caller bounds the lines, rather than when the host's memory runs out.
+TEST_F(InMemoryTest, ABatchFileThatDoublesItsParameterStaysWithinTheLineBound) {
+  const auto print = [](std::string_view) { return stand_ins::PrintResult::Printed; };
+  drive_->PutFile("X.BAT", "%0 %1%1\r\n");
+  stand_ins::Interpreter interpreter(dos_, print);
+  interpreter.LimitBatchLines(100);
+  interpreter.RunCommandLine("X.BAT AB");  // 2^100 bytes of parameter without the bound
+}
+
 }  // namespace
