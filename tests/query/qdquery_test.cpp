@@ -24,6 +24,7 @@
 #if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
 #endif
+#include "tests/support/lookup_fields.h"
 #include "tests/support/queued_keys.h"
 #include "tests/support/session_fixture.h"
 #include "tests/support/temp_files.h"
@@ -434,14 +435,11 @@ TEST_F(QdQueryTest, EveryFaultInAnImportFailsWithTheReport) {
       // The next start: the leftover journal rolled back before anything is read.
       EXPECT_NE(store::RollBackJournal(*ts_.machine, "D:\\TEST"), store::Rollback::kFailed);
       // The program ended at its report, leaving its claim's InUse in the LookupFile.
-      const auto without_in_use = [](std::string files) {
-        files[1470] = files[1471] = 0;
-        return files;
-      };
-      const std::string next = without_in_use(Files());
-      if (next == without_in_use(before)) {
+      using test_support::WithoutInUse;
+      const std::string next = WithoutInUse(Files());
+      if (next == WithoutInUse(before)) {
         ++next_olds;
-      } else if (next == without_in_use(after)) {
+      } else if (next == WithoutInUse(after)) {
         ++next_news;
       } else {
         ADD_FAILURE() << "after the next start's rollback, neither the old nor the new Database";

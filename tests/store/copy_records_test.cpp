@@ -20,6 +20,7 @@
 #include "tests/store/store_fixture.h"
 #if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#include "tests/support/lookup_fields.h"
 #endif
 
 namespace {
@@ -532,7 +533,7 @@ TEST_F(CopyTest, EveryFaultFailsTheCopyAndLeavesTheTargetAsItWasOrAsCopied) {
         EXPECT_NE(store::RollBackJournal(*machine_, "D:\\" + name), store::Rollback::kFailed);
         const auto next = Files(name);
         const auto without_in_use = [](std::map<std::string, std::vector<uint8_t>> files) {
-          if (files[".QDL"].size() >= 1472) files[".QDL"][1470] = files[".QDL"][1471] = 0;
+          files[".QDL"] = test_support::WithoutInUse(files[".QDL"]);
           return files;
         };
         if (without_in_use(next) == without_in_use(before)) {

@@ -25,6 +25,7 @@
 #include "store/journal.h"
 #include "store/operations.h"
 #include "store_fixture.h"
+#include "tests/support/lookup_fields.h"
 
 namespace storetest {
 namespace {
@@ -47,11 +48,7 @@ struct Outcomes {
   int next_bad = 0;  // neither, or refused by the checker: must stay 0
 };
 
-// The LookupFile without its InUse field, which a claim changes and a crash leaves behind.
-std::vector<uint8_t> WithoutInUse(std::vector<uint8_t> lookup) {
-  if (lookup.size() >= 1472) lookup[1470] = lookup[1471] = 0;
-  return lookup;
-}
+using test_support::WithoutInUse;
 
 struct Files {
   std::vector<uint8_t> lookup, index, data;

@@ -31,4 +31,12 @@ inline void SetInUse(std::vector<uint8_t>& lookup_bytes, int16_t in_use) {
   store::EncodeFixed16(lookup_bytes.data() + store::LookupTable::kInUseOffset, in_use);
 }
 
+// The LookupFile's bytes (or bytes that begin with them) without InUse, which a claim changes
+// and a program that ended without closing leaves behind: for comparing states of a Database.
+template <typename Bytes>
+Bytes WithoutInUse(Bytes bytes) {
+  if (bytes.size() >= store::LookupTable::kInUseOffset + 2) SetInUse(bytes, 0);
+  return bytes;
+}
+
 }  // namespace test_support

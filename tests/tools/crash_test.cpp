@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/reporting.h"
 #include "store/values.h"
+#include "tests/support/lookup_fields.h"
 #include "tests/support/temp_files.h"
 #include "tools/trim.h"
 #include "tools_fixture.h"
@@ -76,11 +77,6 @@ class CrashTest : public ToolsTest {
     test_support::WriteFile(D() / "TEST.QDI", files.index);
     test_support::WriteFile(D() / "TEST.QDD", files.data);
   }
-
-  static std::string WithoutInUse(std::string lookup) {
-    if (lookup.size() >= 1472) lookup[1470] = lookup[1471] = 0;
-    return lookup;
-  }
 };
 
 TEST_F(CrashTest, EveryCutLeavesTheOldOrTheNewDatabaseOrOneThatIsRefused) {
@@ -100,7 +96,8 @@ TEST_F(CrashTest, EveryCutLeavesTheOldOrTheNewDatabaseOrOneThatIsRefused) {
       ++news;
       EXPECT_TRUE(CheckProblems("TEST").empty());
     } else if (now.index == old_files.index && now.data == old_files.data &&
-               WithoutInUse(now.lookup) == WithoutInUse(old_files.lookup)) {
+               test_support::WithoutInUse(now.lookup) ==
+                   test_support::WithoutInUse(old_files.lookup)) {
       ++olds;
       if (temp_lookup) {
         EXPECT_TRUE(DatabaseProgramRefuses());

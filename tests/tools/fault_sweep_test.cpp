@@ -17,6 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/fault_drive.h"
 #include "stand_ins/sorter.h"
+#include "tests/support/lookup_fields.h"
 #include "tests/support/temp_files.h"
 #include "tools/reset.h"
 #include "tools/trim.h"
@@ -80,11 +81,6 @@ class ToolsFaultSweepTest : public ToolsTest {
       return exit_code + (fired ? 100 : 0);
     });
   }
-
-  static std::string WithoutInUse(std::string lookup) {
-    if (lookup.size() >= 1472) lookup[1470] = lookup[1471] = 0;
-    return lookup;
-  }
 };
 
 TEST_F(ToolsFaultSweepTest, EveryFaultEndsWithAMessageAndLeavesTheOldTheNewOrARefusedDatabase) {
@@ -128,7 +124,9 @@ TEST_F(ToolsFaultSweepTest, EveryFaultEndsWithAMessageAndLeavesTheOldTheNewOrARe
         if (now == new_files && !temp_lookup) {
           ++o.after;
         } else if (now.index == old_files.index && now.data == old_files.data &&
-                   WithoutInUse(now.lookup) == WithoutInUse(old_files.lookup) && !temp_lookup) {
+                   test_support::WithoutInUse(now.lookup) ==
+                       test_support::WithoutInUse(old_files.lookup) &&
+                   !temp_lookup) {
           ++o.before;
         } else if (temp_lookup && InUse("TEST") == 32766) {
           ++o.refused;  // every program refuses it and names the conflict
