@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kBatchLines = 100;
 // A small disk: a loop of COPY A+A A doubles a file at every turn, and on a large disk each
 // input would spend its time moving megabytes. A full disk is a path worth reaching too.
-constexpr uint64_t kDiskBytes = uint64_t{1} << 20;
+constexpr uint64_t kDiskBytes = uint64_t{64} << 10;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

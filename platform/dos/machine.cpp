@@ -17,6 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/host_drive.h"
 #include "platform/dos/private/resolve.h"
+#include "platform/input/cp437.h"
 
 namespace dos {
 namespace {
@@ -26,7 +27,7 @@ using internal::JoinHost;
 using internal::NormalizeHostPath;
 using internal::UpperAscii;
 
-char UpperDrive(char c) {
+char UpperAsciiChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 bool IsDriveLetter(char c) {
@@ -46,7 +47,7 @@ DosParts SplitDosPath(std::string_view path, char current_drive) {
   DosParts parts;
   parts.drive = current_drive;
   if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) {
-    parts.drive = UpperDrive(path[0]);
+    parts.drive = UpperAsciiChar(path[0]);
     parts.has_drive = true;
     path.remove_prefix(2);
   }
@@ -96,11 +97,22 @@ struct Lookup {
   bool missing = false;
 };
 
-bool PrintableAscii(std::string_view name) {
-  for (const char c : name) {
-    if (c < 0x20 || c > 0x7E) return false;
+// Whether a name on a drive reads as the DOS name, ignoring the case of a-z. Only a name whose
+// every character the PC set holds has a DOS form ("日本" and "中国" would both read "??"), so
+// only such a name may match. The name is compared as it is decoded, and most names part at
+// their first character: a directory on PATH holds thousands of names, and each outside
+// program is looked for in every one of them at start-up.
+bool ReadsAs(std::string_view host_name, std::string_view dos_name) {
+  // A DOS form has at most as many characters as its name has bytes.
+  if (host_name.size() < dos_name.size()) return false;
+  size_t pos = 0;
+  for (const char wanted : dos_name) {
+    const std::optional<char32_t> c = input::DecodeUtf8(host_name, pos);
+    if (!c) return false;
+    const std::optional<uint8_t> pc = input::Cp437FromCodePoint(*c);
+    if (!pc || UpperAsciiChar(static_cast<char>(*pc)) != UpperAsciiChar(wanted)) return false;
   }
-  return true;
+  return pos == host_name.size();
 }
 
 // Finds the entry for a DOS name in a directory of a drive (see the file comment). The exact
@@ -125,20 +137,7 @@ Lookup LookUpName(const Drive& drive, DrivePath& dir, const std::string& dos_nam
   }
   const std::string* best = nullptr;
   for (const std::string& name : names.value) {
-    // A DOS form has at most as many characters as its name has bytes.
-    if (name.size() < dos_name.size()) continue;
-    // A printable ASCII name is its own DOS form. The others are converted: a directory on
-    // PATH holds thousands of names, and each outside program is looked for in every one of
-    // them at start-up.
-    if (PrintableAscii(name)) {
-      if (!internal::EqualsIgnoreCase(name, dos_name)) continue;
-    } else {
-      // A name with characters the PC set lacks has no faithful DOS form ("日本" and "中国"
-      // would both read "??"), so only an exact match may reach it.
-      const std::string pc_name = Utf8ToCp437(name);
-      if (Cp437ToUtf8(pc_name) != name) continue;
-      if (!internal::EqualsIgnoreCase(pc_name, dos_name)) continue;
-    }
+    if (!ReadsAs(name, dos_name)) continue;
     if (best == nullptr || name < *best) best = &name;
   }
   if (best != nullptr) {
@@ -192,9 +191,9 @@ DriveTable Machine::HostDrives(const HostEnvironment& host) {
     const char letter = name.back();
     if (!IsDriveLetter(letter)) continue;
     if (value.empty()) {
-      roots.erase(UpperDrive(letter));  // an empty mapping removes the drive
+      roots.erase(UpperAsciiChar(letter));  // an empty mapping removes the drive
     } else {
-      roots[UpperDrive(letter)] = NormalizeHostPath(value, wd);
+      roots[UpperAsciiChar(letter)] = NormalizeHostPath(value, wd);
     }
   }
   DriveTable drives;
@@ -210,7 +209,8 @@ Machine::Machine(HostEnvironment host, DriveTable drives) : host_(std::move(host
   wd = NormalizeHostPath(wd, "/");
   start_directory_ = wd;
   for (auto& [letter, drive] : drives) {
-    if (drive != nullptr && IsDriveLetter(letter)) drives_[UpperDrive(letter)] = std::move(drive);
+    if (drive != nullptr && IsDriveLetter(letter))
+      drives_[UpperAsciiChar(letter)] = std::move(drive);
   }
 
   // Every drive starts at its root; the host drive holding the working directory (longest
@@ -246,7 +246,7 @@ Machine::Machine(HostEnvironment host, DriveTable drives) : host_(std::move(host
 
 void Machine::Mount(char drive, std::shared_ptr<Drive> mounted) {
   if (!IsDriveLetter(drive) || mounted == nullptr) return;
-  const char d = UpperDrive(drive);
+  const char d = UpperAsciiChar(drive);
   std::vector<std::string>& names = current_host_[d];
   if (mounted->CanEnter(names) != kOk) {
     names.clear();
@@ -258,14 +258,14 @@ void Machine::Mount(char drive, std::shared_ptr<Drive> mounted) {
 }
 
 void Machine::Unmount(char drive) {
-  const char d = UpperDrive(drive);
+  const char d = UpperAsciiChar(drive);
   drives_.erase(d);
   current_dir_.erase(d);
   current_host_.erase(d);
 }
 
 std::shared_ptr<Drive> Machine::DriveOn(char drive) const {
-  const auto it = drives_.find(UpperDrive(drive));
+  const auto it = drives_.find(UpperAsciiChar(drive));
   return it == drives_.end() ? nullptr : it->second;
 }
 
@@ -287,11 +287,11 @@ Error FileChannel::Report(IoOp op) const {
 #endif
 
 bool Machine::DriveExists(char drive) const {
-  return drives_.contains(UpperDrive(drive));
+  return drives_.contains(UpperAsciiChar(drive));
 }
 
 std::optional<std::string> Machine::DriveRoot(char drive) const {
-  const auto it = drives_.find(UpperDrive(drive));
+  const auto it = drives_.find(UpperAsciiChar(drive));
   if (it == drives_.end()) return std::nullopt;
   return it->second->HostRoot();
 }
@@ -399,13 +399,13 @@ std::string Machine::DosArgument(std::string_view utf8_argument) const {
 }
 
 Result<std::string> Machine::CurrentDirectory(char drive) const {
-  const char d = drive == 0 ? current_drive_ : UpperDrive(drive);
+  const char d = drive == 0 ? current_drive_ : UpperAsciiChar(drive);
   if (!drives_.contains(d)) return {{}, kInvalidDrive};
   return {std::string(1, d) + ":" + current_dir_.at(d), kOk};
 }
 
 Error Machine::SetCurrentDrive(char drive) {
-  const char d = UpperDrive(drive);
+  const char d = UpperAsciiChar(drive);
   const auto mounted = drives_.find(d);
   if (mounted == drives_.end()) return kInvalidDrive;
   const std::optional<std::string> root = mounted->second->HostRoot();
@@ -454,7 +454,7 @@ Error Machine::MakeDirectory(std::string_view dos_path) {
 }
 
 Result<uint64_t> Machine::FreeSpace(char drive) const {
-  const auto mounted = drives_.find(drive == 0 ? current_drive_ : UpperDrive(drive));
+  const auto mounted = drives_.find(drive == 0 ? current_drive_ : UpperAsciiChar(drive));
   if (mounted == drives_.end()) return {0, kInvalidDrive};
   return mounted->second->FreeSpace();
 }

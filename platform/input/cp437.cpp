@@ -27,6 +27,23 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248-255
 };
 
+struct PcCharacter {
+  char32_t code_point;
+  uint8_t byte;
+};
+
+// The upper half by code point, for the way back: every name the DOS layer compares and every
+// typed character comes through it.
+constexpr std::array<PcCharacter, 128> kByCodePoint = [] {
+  std::array<PcCharacter, 128> table{};
+  for (size_t i = 0; i < kUpperHalf.size(); ++i) {
+    table[i] = {kUpperHalf[i], static_cast<uint8_t>(0x80 + i)};
+  }
+  std::sort(table.begin(), table.end(),
+            [](const PcCharacter& a, const PcCharacter& b) { return a.code_point < b.code_point; });
+  return table;
+}();
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -53,10 +70,11 @@ char32_t Cp437ToCodePoint(uint8_t ch) {
 
 std::optional<uint8_t> Cp437FromCodePoint(char32_t code_point) {
   if (code_point < 0x80) return static_cast<uint8_t>(code_point);
-  for (size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == code_point) return static_cast<uint8_t>(0x80 + i);
-  }
-  return std::nullopt;
+  const auto it =
+      std::lower_bound(kByCodePoint.begin(), kByCodePoint.end(), code_point,
+                       [](const PcCharacter& c, char32_t cp) { return c.code_point < cp; });
+  if (it == kByCodePoint.end() || it->code_point != code_point) return std::nullopt;
+  return it->byte;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

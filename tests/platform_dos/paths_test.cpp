@@ -80,6 +80,12 @@ TEST_P(LookupTest, ResolvesCaseInsensitivelyExactNameFirst) {
   Put("aBc", "mixed");
   MakeDir("\xe4\xb8\xad\xe5\x9b\xbd");  // two characters the PC set lacks: "??" in DOS
   MakeDir("Caf\xc3\xa9");               // the PC set has the e acute
+  MakeDir(
+      "\xce\xb2"
+      "eta");  // beta: DOS writes it with the sharp s, byte 0xE1
+  MakeDir(
+      "\xff"
+      "x");  // not UTF-8 at all
   struct Case {
     const char* dos;
     const char* name;  // below D:'s root; nullptr: error expected
@@ -99,6 +105,10 @@ TEST_P(LookupTest, ResolvesCaseInsensitivelyExactNameFirst) {
       {"D:\\ABC\\X", nullptr, kPathNotFound},  // a file used as a directory
       {"D:\\CAF\x82", "Caf\xc3\xa9", kOk},     // a name the PC set can write still matches
       {"D:\\??", nullptr, kFileNotFound},      // never some other directory's lossy name
+      {"D:\\\xe1"
+       "ETA",
+       nullptr, kFileNotFound},            // nor a look-alike's
+      {"D:\\?X", nullptr, kFileNotFound},  // nor a malformed name's
   };
   for (const Case& c : cases) {
     const Result<std::string> got = dos_.HostPath(c.dos);
