@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -53,6 +54,8 @@ DosParts SplitDosPath(std::string_view path, char current_drive) {
   }
   parts.rest = path;
   parts.absolute = !path.empty() && path.front() == '\\';
+  // Every file call resolves a path, and each growth of the list is an allocation.
+  parts.components.reserve(static_cast<size_t>(std::count(path.begin(), path.end(), '\\')) + 1);
   size_t pos = 0;
   while (pos <= path.size()) {
     size_t end = path.find('\\', pos);
@@ -307,6 +310,8 @@ Error Machine::Resolve(std::string_view dos_path, bool for_create, Resolved& out
   if (drive == drives_.end()) return kPathNotFound;
 
   std::vector<std::pair<std::string, bool>> items;
+  items.reserve(parts.components.size() +
+                (parts.absolute ? 0 : current_host_.at(parts.drive).size()));
   if (!parts.absolute) {
     for (const std::string& name : current_host_.at(parts.drive)) items.emplace_back(name, true);
   }
@@ -315,6 +320,7 @@ Error Machine::Resolve(std::string_view dos_path, bool for_create, Resolved& out
   out = Resolved();
   out.letter = parts.drive;
   out.drive = drive->second;
+  out.path.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& [name, is_host_name] = items[i];
     if (is_host_name) {
@@ -339,6 +345,8 @@ Result<std::string> Machine::HostPath(std::string_view dos_path, bool for_create
 Result<std::string> Machine::FullPath(std::string_view dos_path) const {
   const DosParts parts = SplitDosPath(dos_path, current_drive_);
   std::vector<std::pair<std::string, bool>> items;
+  items.reserve(parts.components.size() +
+                (parts.absolute ? 0 : current_host_.at(parts.drive).size()));
   if (!parts.absolute) {
     const auto cur = current_dir_.find(parts.drive);
     if (cur != current_dir_.end()) {

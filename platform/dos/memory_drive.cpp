@@ -66,14 +66,15 @@ struct Found {
 // The node of a path: a missing component is ENOENT, one that is a file on the way ENOTDIR.
 Found Walk(const Node& root, const DrivePath& path, size_t count) {
   if (TooLong(path)) return {nullptr, kPathNotFound};
-  Node node = root;
+  // Walked by reference: a shared count touched at every step costs more than the lookup.
+  const Node* node = &root;
   for (size_t i = 0; i < count; ++i) {
-    if (!node->directory) return {nullptr, kPathNotFound};
-    const auto child = node->children.find(path[i]);
-    if (child == node->children.end()) return {nullptr, kFileNotFound};
-    node = child->second;
+    if (!(*node)->directory) return {nullptr, kPathNotFound};
+    const auto child = (*node)->children.find(path[i]);
+    if (child == (*node)->children.end()) return {nullptr, kFileNotFound};
+    node = &child->second;
   }
-  return {node, kOk};
+  return {*node, kOk};
 }
 Found Walk(const Node& root, const DrivePath& path) {
   return Walk(root, path, path.size());
@@ -255,6 +256,7 @@ Result<std::vector<std::string>> MemoryDrive::ListNames(const DrivePath& directo
   const Found found = Walk(state_->root, directory);
   if (found.error != kOk || !found.node->directory) return {{}, kPathNotFound};
   std::vector<std::string> names;
+  names.reserve(found.node->children.size());
   for (const auto& [name, child] : found.node->children) names.push_back(name);
   return {std::move(names), kOk};
 }
