@@ -46,6 +46,9 @@ dos::Error SaveSettingsFile(dos::Machine& dos, const std::string& ini_path,
     error = out.WriteLine(line);
     if (error != dos::kOk) break;
   }
+  // On the disk before it takes the settings file's name: a cut must never leave that name on
+  // a file whose bytes never got there.
+  if (error == dos::kOk) error = out.Flush();
   const dos::Error closed = out.Close();
   if (error == dos::kOk) error = closed;
   if (error == dos::kOk) error = dos.Replace(work, ini_path);

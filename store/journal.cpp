@@ -211,8 +211,9 @@ bool WriteLookupDurably(Database& db) {
   return true;
 }
 
-// Writes the journal whole and puts it on the disk: the moment after which the group's writes
-// may reach the files.
+// Writes the journal whole and puts it on the disk, its name in its directory as well as its
+// bytes: the moment after which the group's writes may reach the files. A journal whose bytes
+// outlast a cut but whose name does not would leave those writes with nothing to undo them.
 bool WriteJournal(Database& db, const std::vector<uint8_t>& bytes) {
   dos::File file;
   if (dos::Error e = file.Create(*db.dos, JournalPath(db), 1); e != dos::kOk) {
@@ -221,6 +222,9 @@ bool WriteJournal(Database& db, const std::vector<uint8_t>& bytes) {
   if (dos::Error e = file.Write(bytes); e != dos::kOk) return JournalFailure(db, e);
   if (dos::Error e = file.Flush(); e != dos::kOk) return JournalFailure(db, e);
   if (dos::Error e = file.Close(); e != dos::kOk) return JournalFailure(db, e);
+  if (dos::Error e = db.dos->SyncDirectoryOf(JournalPath(db)); e != dos::kOk) {
+    return JournalFailure(db, e);
+  }
   return true;
 }
 
@@ -258,6 +262,11 @@ bool CommitGroup(Database& db) {
   }
   if (!WriteLookupDurably(db)) return false;
   if (dos::Error e = db.dos->Erase(JournalPath(db)); e != dos::kOk) return JournalFailure(db, e);
+  // The erase is the commit, and it outlasts a cut once the directory is on the disk. The group
+  // is whole in the files either way: should the sync fail and the power go, the next start
+  // finds the journal and rolls back to the state before, so a failure is not reported after
+  // the fact for an operation that has been done.
+  db.dos->SyncDirectoryOf(JournalPath(db));
   j.index.clear();
   j.data.clear();
   return true;

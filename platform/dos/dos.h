@@ -153,6 +153,10 @@ class Machine {
   // --- files by name -----------------------------------------------------------------------
   bool Exists(std::string_view dos_path) const;  // true when it can be opened for reading
   Error Erase(std::string_view dos_path);        // a directory: kAccessDenied
+  // Puts on the disk the entries of the directory that holds dos_path (a file just made or
+  // erased there), so that they outlast a power cut. Not a file call of its own: never
+  // reported to the I/O hook.
+  Error SyncDirectoryOf(std::string_view dos_path);
   // A taken new name gives kAccessDenied; another drive letter kNotSameDevice.
   Error Rename(std::string_view from, std::string_view to);
   // Rename over: the file `from` takes the name `to`, replacing a file of that name in one
@@ -331,6 +335,7 @@ class TextFile {
   Error ReadLine(std::string& line, bool* at_end);
   Error Write(std::string_view text);  // no line end added
   Error WriteLine(std::string_view line);
+  Error Flush();  // what was written is on the disk itself when it returns
   Error Close();
   bool is_open() const;
 

@@ -171,6 +171,12 @@ class Drive {
     return kAccessDenied;
   }
   virtual Error MakeDirectory(const DrivePath& path) = 0;
+  // Puts a directory's entries on the disk itself: a file made, erased or renamed in it is
+  // still so after a power cut once this returns (a file's own Sync covers only its bytes).
+  // Drives that lose nothing on a cut have nothing to do.
+  virtual Error SyncDirectory(const DrivePath& /*directory*/) {
+    return kOk;
+  }
   // Whether a directory can be made current: kPathNotFound when it is missing or not a
   // directory, kAccessDenied when it may not be entered.
   virtual Error CanEnter(const DrivePath& path) const = 0;

@@ -85,6 +85,9 @@ class FaultDrive : public Drive {
   Error Rename(const DrivePath& from, const DrivePath& to) override {
     return inner_->Rename(from, to);
   }
+  Error SyncDirectory(const DrivePath& directory) override {
+    return cut() ? kNotReady : inner_->SyncDirectory(directory);
+  }
   Error Replace(const DrivePath& from, const DrivePath& to) override {
     return inner_->Replace(from, to);
   }

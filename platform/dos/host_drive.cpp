@@ -193,6 +193,17 @@ bool Before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+Error SyncHostDirectory(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, kDiskWrite);
+  int rc;
+  while ((rc = fsync(fd)) != 0 && errno == EINTR) {
+  }
+  const int saved = errno;
+  close(fd);
+  return rc == 0 ? kOk : FromErrno(saved, kDiskWrite);
+}
+
 }  // namespace
 
 struct HostDrive::NameCache {
@@ -301,6 +312,10 @@ Error HostDrive::Erase(const DrivePath& path) {
   return kOk;
 }
 
+Error HostDrive::SyncDirectory(const DrivePath& directory) {
+  return SyncHostDirectory(NameOf(directory));
+}
+
 Error HostDrive::Rename(const DrivePath& from, const DrivePath& to) {
   const std::string source = NameOf(from);
   const std::string target = NameOf(to);
@@ -321,15 +336,7 @@ Error HostDrive::Replace(const DrivePath& from, const DrivePath& to) {
   if (std::rename(source.c_str(), target.c_str()) != 0) return FromErrno(errno, kAccessDenied);
   // The new name is only safe once the directory that holds it is on the disk too.
   const size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno, kDiskWrite);
-  int rc;
-  while ((rc = fsync(fd)) != 0 && errno == EINTR) {
-  }
-  const int saved = errno;
-  close(fd);
-  return rc == 0 ? kOk : FromErrno(saved, kDiskWrite);
+  return SyncHostDirectory(slash == std::string::npos ? "." : target.substr(0, slash + 1));
 }
 
 Error HostDrive::MakeDirectory(const DrivePath& path) {

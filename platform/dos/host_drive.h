@@ -40,6 +40,7 @@ class HostDrive : public Drive {
   Error Erase(const DrivePath& path) override;
   Error Rename(const DrivePath& from, const DrivePath& to) override;
   Error Replace(const DrivePath& from, const DrivePath& to) override;
+  Error SyncDirectory(const DrivePath& directory) override;
   Error MakeDirectory(const DrivePath& path) override;
   Error CanEnter(const DrivePath& path) const override;
   Result<std::unique_ptr<DriveLock>> Lock(const DrivePath& path, bool wait) override;

@@ -15,6 +15,13 @@ bool Machine::Exists(std::string_view dos_path) const {
   return r.drive->CanRead(r.path);
 }
 
+Error Machine::SyncDirectoryOf(std::string_view dos_path) {
+  Resolved r;
+  if (const Error e = Resolve(dos_path, true, r); e != kOk) return e;
+  if (!r.path.empty()) r.path.pop_back();
+  return r.drive->SyncDirectory(r.path);
+}
+
 Error Machine::Erase(std::string_view dos_path) {
   Resolved r;
   if (const Error e = Resolve(dos_path, false, r); e != kOk) return e;

@@ -134,6 +134,13 @@ Error TextFile::WriteLine(std::string_view line) {
   return WriteThrough(out);
 }
 
+Error TextFile::Flush() {
+  if (!is_open()) return kFileNotOpen;
+  if (!writing_) return kOk;
+  if (const Error e = channel_.Report(IoOp::Write); e != kOk) return e;
+  return channel_.file->Sync();
+}
+
 Error TextFile::Close() {
   if (!is_open()) return kFileNotOpen;
   if (const Error e = channel_.Report(IoOp::Close); e != kOk) return e;

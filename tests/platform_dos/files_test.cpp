@@ -297,7 +297,7 @@ TEST_P(FilesTest, ExistsEraseRenameAndMakeDirectory) {
 }
 
 // Rename over: the old file of that name is replaced in one step, on either kind of drive.
-TEST_P(FilesTest, ReplaceRenamesOverAnExistingFileAndFlushKeepsTheBytes) {
+TEST_P(FilesTest, ReplaceRenamesOverAnExistingFileAndFlushesKeepBytesAndNames) {
   MakeDir("Dir");
   Put("NEW.TFL", "new");
   Put("OLD.QDL", "old");
@@ -319,6 +319,19 @@ TEST_P(FilesTest, ReplaceRenamesOverAnExistingFileAndFlushKeepsTheBytes) {
   EXPECT_EQ(f.Flush(), kOk);
   ASSERT_EQ(f.Close(), kOk);
   EXPECT_EQ(Get("FLUSHED.BIN"), std::string("\x01\x02\x03"));
+  TextFile text;
+  ASSERT_EQ(text.Create(dos_, "D:\\Dir\\FLUSHED.TXT"), kOk);
+  ASSERT_EQ(text.WriteLine("line"), kOk);
+  EXPECT_EQ(text.Flush(), kOk);
+  ASSERT_EQ(text.Close(), kOk);
+  EXPECT_EQ(Get("Dir/FLUSHED.TXT"), "line\r\n");
+
+  // The names a directory holds are put on the disk by the path of one of its files, made or
+  // just erased.
+  EXPECT_EQ(dos_.SyncDirectoryOf("D:\\DIR\\FLUSHED.TXT"), kOk);
+  EXPECT_EQ(dos_.SyncDirectoryOf("D:\\DIR\\GONE.TMP"), kOk);
+  EXPECT_EQ(dos_.SyncDirectoryOf("D:\\FLUSHED.BIN"), kOk);
+  EXPECT_EQ(dos_.SyncDirectoryOf("D:\\NODIR\\GONE.TMP"), kPathNotFound);
 }
 
 TEST_P(FilesTest, ListMatchesDosWildcardsSorted) {

@@ -2,6 +2,7 @@
 // the 44 lines it saves and their reading back, and saves that are refused or cut short.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tests/settings_editor/editor_fixture.h"
 #if QUILLDEX_FAULT_LAYER
 #include "tests/support/fault_sweep.h"
+#include "tests/support/flush_count.h"
 #endif
 
 namespace qdini_test {
@@ -222,6 +224,20 @@ TEST_F(SaveTest, ASaveCutShortLeavesTheOldFileWhole) {
   EXPECT_EQ(qdini::SaveSettingsFile(*dos_, kIni, EveryValueChanged()), dos::kDiskWrite);
   EXPECT_EQ(ReadIni(), old);
   EXPECT_FALSE(HasWorkFile());
+}
+
+// The work file's bytes are on the disk before it takes the settings file's name: a cut just
+// after the rename must not leave that name on a file whose bytes never got there.
+TEST_F(SaveTest, TheWorkFileIsOnTheDiskBeforeItTakesTheName) {
+  WriteIni(std::string(kHeader) + "TextColor=Red\r\n");
+  auto drive = std::make_shared<test_support::FlushCountingDrive>(dos_->DriveOn('D'));
+  dos_->Mount('D', drive);
+  ASSERT_EQ(qdini::SaveSettingsFile(*dos_, kIni, EveryValueChanged()), dos::kOk);
+  const std::vector<std::string> events = drive->events();
+  const auto flushed = std::find(events.begin(), events.end(), "flush");
+  const auto renamed = std::find(events.begin(), events.end(), "rename QUILLDEX.IN$");
+  ASSERT_NE(renamed, events.end());
+  EXPECT_LT(flushed, renamed);
 }
 
 // Every fault of the sweep (tests/support/fault_sweep.h) at every n of a save: the save says

@@ -4,8 +4,11 @@
 // group of 100, however many records each group writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "session/joins.h"
 #include "store/journal.h"
@@ -69,6 +72,28 @@ TEST_F(CommitFlushTest, AnOperationFlushesOnlyAtItsCommit) {
   }
   EXPECT_TRUE(reporter_.operations.empty());
   ExpectSound();
+}
+
+// The journal's name is on the disk before the first record of its group reaches a file: a cut
+// that kept the records but lost the name would leave nothing to undo them. Its erase, the
+// commit, is on the disk before the operation returns.
+TEST_F(CommitFlushTest, TheJournalsNameIsOnTheDiskBeforeTheRecordsAndOnceErased) {
+  OpenWith(3);
+  ASSERT_GE(Add("NEW", 2, 2), 0);
+  const std::vector<std::string> events = drive_->events();
+  const auto first = [&](auto is) { return std::find_if(events.begin(), events.end(), is); };
+  const auto made = first([](const std::string& e) { return e == "create TEST.QDJ"; });
+  const auto synced = first([](const std::string& e) { return e == "sync-dir"; });
+  const auto record =
+      first([](const std::string& e) { return e == "write TEST.QDI" || e == "write TEST.QDD"; });
+  ASSERT_NE(made, events.end());
+  ASSERT_NE(record, events.end());
+  EXPECT_LT(made, synced);
+  EXPECT_LT(synced, record);
+  const auto erased = first([](const std::string& e) { return e == "erase TEST.QDJ"; });
+  ASSERT_NE(erased, events.end());
+  ASSERT_NE(erased + 1, events.end());
+  EXPECT_EQ(*(erased + 1), "sync-dir");
 }
 
 // 250 adds, then 250 changes and 250 deletes, each run in one bulk group: three commits each.
