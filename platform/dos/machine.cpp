@@ -345,8 +345,6 @@ Result<std::string> Machine::HostPath(std::string_view dos_path, bool for_create
 Result<std::string> Machine::FullPath(std::string_view dos_path) const {
   const DosParts parts = SplitDosPath(dos_path, current_drive_);
   std::vector<std::pair<std::string, bool>> items;
-  items.reserve(parts.components.size() +
-                (parts.absolute ? 0 : current_host_.at(parts.drive).size()));
   if (!parts.absolute) {
     const auto cur = current_dir_.find(parts.drive);
     if (cur != current_dir_.end()) {

@@ -144,6 +144,7 @@ TEST_F(PathsTest, DriveRelativeAndRootRelativePaths) {
   EXPECT_EQ(dos_.HostPath("D:..\\FILE", true).value, HostFile("d/FILE"));
   EXPECT_EQ(dos_.FullPath("D:file").value, "D:\\SUB\\FILE");
   EXPECT_EQ(dos_.FullPath("D:\\A\\..\\..\\b").value, "D:\\B");
+  EXPECT_EQ(dos_.FullPath("Q:file").value, "Q:\\FILE");  // a drive that is not there: as written
 
   ASSERT_EQ(dos_.SetCurrentDrive('D'), kOk);
   EXPECT_EQ(HostCwd(), HostFile("d/Sub"));
