@@ -110,6 +110,12 @@ bool ReadsAs(std::string_view host_name, std::string_view dos_name) {
   if (host_name.size() < dos_name.size()) return false;
   size_t pos = 0;
   for (const char wanted : dos_name) {
+    // ASCII reads as itself in both sets; most names are nothing else.
+    if (pos < host_name.size() && static_cast<uint8_t>(host_name[pos]) < 0x80) {
+      if (UpperAsciiChar(host_name[pos]) != UpperAsciiChar(wanted)) return false;
+      ++pos;
+      continue;
+    }
     const std::optional<char32_t> c = input::DecodeUtf8(host_name, pos);
     if (!c) return false;
     const std::optional<uint8_t> pc = input::Cp437FromCodePoint(*c);
