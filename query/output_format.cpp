@@ -94,9 +94,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 // A stored text in UTF-8; most texts are plain ASCII, which is the same in both.
 void AppendUtf8Text(std::string& out, std::string_view cp437) {
-  const bool ascii = std::all_of(cp437.begin(), cp437.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
+  if (input::IsAscii(cp437)) {
     AppendJsonString(out, cp437);
   } else {
     AppendJsonString(out, input::Cp437ToUtf8(cp437));

@@ -3,7 +3,6 @@
 // symbols and a few look-alikes), so that such names survive a round trip.
 #include "platform/dos/cp437.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/input/cp437.h"
@@ -70,8 +69,7 @@ std::string Cp437ToUtf8Glyphs(std::string_view cp437) {
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   // Every name a directory listing shows comes through here, and nearly all are ASCII.
-  const auto ascii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
-  if (std::all_of(utf8.begin(), utf8.end(), ascii)) return std::string(utf8);
+  if (input::IsAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   size_t pos = 0;

@@ -77,11 +77,15 @@ std::optional<uint8_t> Cp437FromCodePoint(char32_t code_point) {
   return it->byte;
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   // Names and lines are mostly ASCII, which both sets share: every path the DOS layer resolves
   // comes through here, component by component.
-  const auto ascii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
-  if (std::all_of(cp437.begin(), cp437.end(), ascii)) return std::string(cp437);
+  if (IsAscii(cp437)) return std::string(cp437);
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 2);
   for (char c : cp437) AppendUtf8(out, Cp437ToCodePoint(static_cast<uint8_t>(c)));

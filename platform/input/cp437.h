@@ -17,6 +17,9 @@ char32_t Cp437ToCodePoint(uint8_t ch);
 // The PC character of a code point; nullopt when the set lacks it.
 std::optional<uint8_t> Cp437FromCodePoint(char32_t code_point);
 
+// True when every byte is below 128: such a text is the same in the PC set and in UTF-8.
+bool IsAscii(std::string_view text);
+
 std::string Cp437ToUtf8(std::string_view cp437);
 // Characters the PC set lacks, and malformed UTF-8 bytes, become '?'.
 std::string Utf8ToCp437(std::string_view utf8);

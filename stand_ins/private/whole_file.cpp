@@ -1,11 +1,11 @@
 #include "stand_ins/private/whole_file.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "platform/input/cp437.h"
 #include "stand_ins/path_parts.h"
 
 namespace stand_ins {
@@ -124,9 +124,7 @@ dos::Error WriteWholeFile(dos::Machine& dos, std::string_view dos_path, std::str
   if (dos.Exists(dos_path)) {
     if (const dos::Result<std::string> host = dos.HostPath(dos_path); host.ok()) {
       const std::string host_name = host.value.substr(host.value.rfind('/') + 1);
-      const bool plain = std::all_of(host_name.begin(), host_name.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      if (plain) final_name = InDirectory(DirectoryPart(dos_path), host_name);
+      if (input::IsAscii(host_name)) final_name = InDirectory(DirectoryPart(dos_path), host_name);
     }
     if (const dos::Error error = dos.Erase(dos_path); error != dos::kOk) {
       dos.Erase(temporary);
